@@ -146,22 +146,22 @@ bool VantorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 }
 
 //==============================================================================
-void VantorAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const auto rate = (int) sampleRate;
 
-    if (rate != lastSampleRate || blockSize != lastBlockSize)
+    if (rate != lastSampleRate || samplesPerBlock != lastBlockSize)
     {
         lastSampleRate = rate;
-        lastBlockSize = blockSize;
+        lastBlockSize = samplesPerBlock;
 
         if (getTotalNumInputChannels() < 1)
             return;
 
-        effectsGraph->setPlayConfigDetails (1, 1, sampleRate, blockSize);
-        ampGraph->setPlayConfigDetails (1, 1, sampleRate, blockSize);
-        effectsGraph->prepareToPlay (sampleRate, blockSize);
-        ampGraph->prepareToPlay (sampleRate, blockSize);
+        effectsGraph->setPlayConfigDetails (1, 1, sampleRate, samplesPerBlock);
+        ampGraph->setPlayConfigDetails (1, 1, sampleRate, samplesPerBlock);
+        effectsGraph->prepareToPlay (sampleRate, samplesPerBlock);
+        ampGraph->prepareToPlay (sampleRate, samplesPerBlock);
     }
 
     prepareReverb (sampleRate);

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads the VST3 bundle this build made through JUCE's own VST3 hosting, as a
+// host would, and checks what a host sees of it.
+namespace
+{
+    const juce::File bundle { VANTOR_VST3_BUNDLE_PATH };
+
+    struct Vst3Hosting : ::testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE (bundle.exists()) << bundle.getFullPathName();
+            format.findAllTypesForFile (descriptions, bundle.getFullPathName());
+            ASSERT_EQ (descriptions.size(), 1);
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> createInstance (double rate = 48000.0, int block = 512)
+        {
+            juce::String error;
+            auto instance = format.createInstanceFromDescription (*descriptions[0], rate, block, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+        {
+            for (auto* p : instance.getParameters())
+                if (p->getName (100) == name)
+                    return p;
+            return nullptr;
+        }
+
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> descriptions;
+    };
+
+    void fillWithGuitarLikeSignal (juce::AudioBuffer<float>& buffer, int startSample)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto t = (double) (startSample + i) / 48000.0;
+                buffer.setSample (ch, i, (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t)
+                                                  * std::exp (-2.0 * std::fmod (t, 0.5))));
+            }
+    }
+}
+
+TEST_F (Vst3Hosting, DescriptionNamesTheProduct)
+{
+    const auto& d = *descriptions[0];
+    EXPECT_EQ (d.name, "Vantor - Orrin Vale");
+    EXPECT_EQ (d.manufacturerName, "Tarnwick");
+    EXPECT_EQ (d.version, "1.0.2");
+    EXPECT_EQ (d.category, "Fx");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST_F (Vst3Hosting, ExposesTheParametersAndTheWrapperBypass)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const juce::StringArray expected { "Input", "FX", "Drive", "Bass", "Middle", "Treble", "Presence", "Master",
+                                       "Output", "OD Drive", "OD Tone", "OD Level", "OD on", "NG on", "Input L/R",
+                                       "NG Threshold", "Delay On", "Delay Time", "Delay Feedback", "Delay Mix",
+                                       "Reverb On", "Reverb Time", "Reverb Tone", "Reverb Mix" };
+
+    const auto& params = instance->getParameters();
+    ASSERT_GE (params.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (params[i]->getName (100), expected[i]) << i;
+
+    // The only parameter beyond ours is the wrapper's own bypass.
+    EXPECT_EQ (params.size(), expected.size() + 1);
+    EXPECT_NE (instance->getBypassParameter(), nullptr);
+    EXPECT_EQ (instance->getNumPrograms(), 1);
+    EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+}
+
+TEST_F (Vst3Hosting, AcceptsExactlyTheThreeBusLayouts)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    using Set = juce::AudioChannelSet;
+    struct Row { Set in, out; bool accepted; };
+    const Row rows[] = {
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), true },
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::mono(), false },
+    };
+
+    for (const auto& row : rows)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (row.in);
+        layout.outputBuses.add (row.out);
+        EXPECT_EQ (instance->checkBusesLayoutSupported (layout), row.accepted)
+            << row.in.getDescription() << " -> " << row.out.getDescription();
+    }
+}
+
+TEST_F (Vst3Hosting, ProcessesAudioAndRoundTripsItsStateIntoASecondInstance)
+{
+    auto first = createInstance();
+    ASSERT_NE (first, nullptr);
+
+    findParameter (*first, "Bass")->setValueNotifyingHost (0.8f);
+    findParameter (*first, "Reverb On")->setValueNotifyingHost (1.0f);
+    findParameter (*first, "Delay Time")->setValueNotifyingHost (0.25f);
+
+    first->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    bool finite = true;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        fillWithGuitarLikeSignal (buffer, block * 512);
+        first->processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                finite = finite && std::isfinite (buffer.getSample (ch, i));
+        if (block > 20)
+            peak = std::max (peak, buffer.getMagnitude (0, 512));
+    }
+    first->releaseResources();
+
+    EXPECT_TRUE (finite);
+    EXPECT_GT (peak, 1.0e-4f);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+
+    auto second = createInstance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto& a = first->getParameters();
+    const auto& b = second->getParameters();
+    ASSERT_EQ (a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        EXPECT_NEAR (a[i]->getValue(), b[i]->getValue(), 1.0e-6f) << a[i]->getName (100);
+
+    EXPECT_NEAR (findParameter (*second, "Bass")->getValue(), 0.8f, 1.0e-6f);
+    EXPECT_NEAR (findParameter (*second, "Delay Time")->getValue(), 0.25f, 1.0e-6f);
+}
