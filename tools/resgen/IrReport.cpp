@@ -1,0 +1,150 @@
+#include "IrReport.h"
+
+#include "FactoryIrs.h"
+#include "IrDesign.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+namespace IrReport
+{
+namespace
+{
+    constexpr double probeHz[] = { 50, 100, 200, 500, 1000, 2000, 5000, 10000 };
+
+    // The response as the program's convolution applies it: loaded from the
+    // WAV bytes (first channel, untrimmed, normalised) at `rate`.
+    std::vector<float> loadedResponse (const juce::MemoryBlock& wav, double rate, int length)
+    {
+        using juce::dsp::Convolution;
+        constexpr int blockSize = 512;
+
+        Convolution convolution;
+        convolution.prepare ({ rate, (juce::uint32) blockSize, 1 });
+        convolution.loadImpulseResponse (wav.getData(), wav.getSize(), Convolution::Stereo::no,
+                                         Convolution::Trim::no, 0, Convolution::Normalise::yes);
+
+        juce::AudioBuffer<float> buffer (1, blockSize);
+
+        auto run = [&]
+        {
+            juce::dsp::AudioBlock<float> block (buffer);
+            convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+        };
+
+        // The engine is built on a background thread and then cross-faded in
+        // over 50 ms: feed silence until both have surely happened.
+        for (int i = 0; i < 200; ++i)
+        {
+            juce::Thread::sleep (2);
+            buffer.clear();
+            run();
+        }
+
+        std::vector<float> response;
+        bool first = true;
+
+        while ((int) response.size() < length)
+        {
+            buffer.clear();
+
+            if (first)
+                buffer.setSample (0, 0, 1.0f);
+
+            first = false;
+            run();
+
+            for (int i = 0; i < blockSize; ++i)
+                response.push_back (buffer.getSample (0, i));
+        }
+
+        response.resize ((size_t) length);
+        return response;
+    }
+
+    double toDb (double gain)
+    {
+        return 20.0 * std::log10 (std::max (gain, 1.0e-9));
+    }
+
+    // Average gain over 200 Hz to 4 kHz, the band a guitar signal mostly lives in.
+    double midBandGain (const std::vector<float>& response, double rate)
+    {
+        double sumDb = 0.0;
+        int count = 0;
+
+        for (double hz = 200.0; hz <= 4000.0; hz *= std::pow (2.0, 1.0 / 6.0), ++count)
+            sumDb += toDb (IrDesign::magnitudeAt (response, rate, hz));
+
+        return std::pow (10.0, sumDb / count / 20.0);
+    }
+
+    struct Measured
+    {
+        juce::String name;
+        std::vector<float> response;
+    };
+
+    Measured measure (const FactoryIrs::File& file, double rate)
+    {
+        const auto length = (int) std::ceil ((double) file.numFrames * rate / file.sampleRate) + 64;
+        return { file.fileName, loadedResponse (FactoryIrs::encode (file), rate, length) };
+    }
+
+    void printRow (const Measured& m, double rate, juce::OutputStream& out)
+    {
+        out << m.name.paddedRight (' ', 24);
+
+        for (auto hz : probeHz)
+            out << juce::String (toDb (IrDesign::magnitudeAt (m.response, rate, hz)), 1).paddedLeft (' ', 8);
+
+        out << juce::String (toDb (midBandGain (m.response, rate)), 1).paddedLeft (' ', 9) << "\n";
+    }
+}
+
+void print (double rate, juce::OutputStream& out)
+{
+    out << "Loaded responses at " << rate << " Hz, gain in dB (normalised by the convolution)\n";
+    out << juce::String ("response").paddedRight (' ', 24);
+
+    for (auto hz : probeHz)
+        out << juce::String (hz, 0).paddedLeft (' ', 8);
+
+    out << "  mid-band\n";
+
+    const auto ampFiles = FactoryIrs::ampResponses();
+    std::vector<Measured> measured;
+
+    for (const auto& f : ampFiles)
+    {
+        measured.push_back (measure (f, rate));
+        printRow (measured.back(), rate, out);
+    }
+
+    for (const auto& f : FactoryIrs::cabinetResponses())
+        printRow (measure (f, rate), rate, out);
+
+    printRow (measure (FactoryIrs::delayResponse(), rate), rate, out);
+
+    // Gains that bring each response to unity: the amp response over the mid
+    // band (its node multiplies by gain + 1), each band's two ends in the
+    // band's flat region.
+    constexpr double bandReferenceHz[] = { 2000.0, 6000.0, 250.0, 500.0 };
+    out << "\nSuggested gains (unity in the flat region):\n";
+
+    for (size_t a = 0; a + 9 <= measured.size() && a < 36; a += 9)
+    {
+        out << measured[a].name << ": ampIrGain " << juce::String (1.0 / midBandGain (measured[a].response, rate) - 1.0, 2);
+
+        for (size_t b = 0; b < 4; ++b)
+        {
+            const auto low = 1.0 / IrDesign::magnitudeAt (measured[a + 1 + 2 * b].response, rate, bandReferenceHz[b]);
+            const auto high = 1.0 / IrDesign::magnitudeAt (measured[a + 2 + 2 * b].response, rate, bandReferenceHz[b]);
+            out << "  band " << (int) b << " ends " << juce::String (low, 2) << " / " << juce::String (high, 2);
+        }
+
+        out << "\n";
+    }
+}
+}
