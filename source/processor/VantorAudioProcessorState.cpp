@@ -1,0 +1,99 @@
+#include "processor/VantorAudioProcessor.h"
+
+#include "editor/VantorAudioProcessorEditor.h"
+#include "processor/ParameterStateXml.h"
+#include "processor/model/XmlReading.h"
+
+namespace
+{
+    constexpr const char* ampNrAttribute = "AmpNr";
+    constexpr const char* presetNrAttribute = "presetNr";
+    constexpr const char* cabIrTag = "CabIR";
+
+    // JUCE's block form (magic, text length, text, zero byte), read as
+    // getXmlFromBinary reads it, except that text cut off inside the root's
+    // start tag counts as damaged: the parser would take it for a whole
+    // element without children, and every parameter would fall back to its
+    // default.
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (length <= 0)
+            return {};
+
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
+                                                  juce::jmin (sizeInBytes - 8, length));
+
+        if (! text.trimEnd().endsWithChar ('>'))
+            return {};
+
+        return juce::parseXML (text);
+    }
+
+    void removeCabIrChildren (juce::XmlElement& root)
+    {
+        while (auto* cabIr = XmlReading::findChild (&root, cabIrTag))
+            root.removeChildElement (const_cast<juce::XmlElement*> (cabIr), true);
+    }
+}
+
+void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = parameterState.copyState();
+    auto xml = state.createXml();
+
+    if (xml == nullptr)
+        return;
+
+    const auto amp = getCurrentAmp();
+
+    xml->setAttribute (ampNrAttribute, ampCatalogue.selectedAmp.load());
+    // With no amp at all there is no preset either; 0 keeps the block well formed.
+    xml->setAttribute (presetNrAttribute, amp != nullptr ? amp->selectedPreset : 0);
+
+    // A restored state brought its own CabIR into the tree: keep exactly one.
+    removeCabIrChildren (*xml);
+    xml->addChildElement (ampCatalogue.cabIrSettings.createXml().release());
+
+    copyXmlToBinary (*xml, destData);
+}
+
+void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = readStateXml (data, sizeInBytes))
+    {
+        if (xml->hasAttribute (ampNrAttribute))
+        {
+            const auto ampNr = xml->getIntAttribute (ampNrAttribute, 0);
+            const auto presetNr = xml->getIntAttribute (presetNrAttribute, -1);
+
+            if (juce::isPositiveAndBelow (ampNr, (int) ampCatalogue.amps.size()))
+                ampCatalogue.selectedAmp = ampNr;
+
+            if (presetNr != -1)
+                if (auto amp = getCurrentAmp())
+                    if (juce::isPositiveAndBelow (presetNr, (int) amp->presets.size()))
+                        amp->selectedPreset = presetNr;
+        }
+
+        if (XmlReading::hasTag (*xml, parameterState.state.getType().toString()))
+            parameterState.replaceState (ParameterStateXml::toValueTree (*xml));
+
+        if (auto* cabIr = XmlReading::findChild (xml.get(), cabIrTag))
+            ampCatalogue.cabIrSettings.setFromXml (*cabIr);
+    }
+
+    ampChanged (true);
+
+    if (auto* editor = getActiveEditor())
+    {
+        if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
+            vantorEditor->refreshTopBar();
+
+        editor->repaint();
+    }
+}

@@ -1,0 +1,252 @@
+#include "processor/model/SoundSettings.h"
+
+#include "processor/model/CabIrSettings.h"
+#include "processor/model/UserPresetFile.h"
+#include "processor/model/XmlReading.h"
+#include "processor/resources/Resources.h"
+
+namespace
+{
+    using XmlReading::childAt;
+    using XmlReading::findChild;
+
+    float readFloat (const juce::XmlElement& element, juce::StringRef attribute, double defaultValue)
+    {
+        return (float) element.getDoubleAttribute (attribute, defaultValue);
+    }
+
+    juce::String readFileName (const juce::XmlElement& element, juce::StringRef attribute, const juce::String& prefix)
+    {
+        return Resources::makeResourceFileName (element.getStringAttribute (attribute), prefix);
+    }
+}
+
+//==============================================================================
+SoundSettings::SoundSettings (const juce::XmlElement& definition)
+{
+    parseAmpDefinition (definition, {});
+    presetFileOptions = makePresetFileOptions (name);
+    loadUserPresets();
+}
+
+bool SoundSettings::hasRequiredElements (const juce::XmlElement& definition)
+{
+    auto* internal = findChild (&definition, "InternalAmpSettings");
+    auto* tubes = findChild (internal, "TubeSettings");
+    auto* irs = findChild (internal, "IRSettings");
+
+    return findChild (&definition, "UISettings") != nullptr
+        && findChild (&definition, "MaxMinSettings") != nullptr
+        && findChild (findChild (tubes, "PowerAmpTube"), "TubeSetting") != nullptr
+        && findChild (findChild (irs, "CabIr"), "IRSetting") != nullptr
+        && findChild (findChild (irs, "AmpIr"), "IRSetting") != nullptr
+        && findChild (internal, "EQSettings") != nullptr;
+}
+
+juce::PropertiesFile::Options SoundSettings::makePresetFileOptions (const juce::String& ampName)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Vantor - Orrin Vale";
+    // A name with characters that a file name cannot hold (a slash would even
+    // lead into another folder) loses those characters here.
+    options.filenameSuffix = "." + juce::File::createLegalFileName (ampName) + "PresetSettings";
+    options.folderName = {};
+    options.osxLibrarySubFolder = "Application Support";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+//==============================================================================
+void SoundSettings::parseAmpDefinition (const juce::XmlElement& root, const juce::String& prefix)
+{
+    const auto rootName = root.getStringAttribute ("name");
+
+    if (rootName.isNotEmpty())
+        name = rootName;
+
+    if (auto* ui = findChild (&root, "UISettings"))
+        parseUiSettings (*ui, prefix);
+
+    if (auto* ranges = findChild (&root, "MaxMinSettings"))
+        parseMaxMinSettings (*ranges);
+
+    if (auto* factoryPresets = findChild (&root, "Presets"))
+        parseFactoryPresets (*factoryPresets);
+
+    if (auto* internal = findChild (&root, "InternalAmpSettings"))
+        parseInternalAmpSettings (*internal, prefix);
+}
+
+void SoundSettings::parseUiSettings (const juce::XmlElement& element, const juce::String& prefix)
+{
+    uiSettings.selectedKnob = element.getIntAttribute ("selectedKnob", 0);
+    uiSettings.mainBackgroundImageFileName = readFileName (element, "mainBackgroundImageFileName", prefix);
+}
+
+void SoundSettings::parseMaxMinSettings (const juce::XmlElement& element)
+{
+    for (int i = 0; i < (int) MaxMinSettings.size(); ++i)
+    {
+        if (auto* pair = childAt (&element, i))
+        {
+            MaxMinSettings[(size_t) i].min = readFloat (*pair, "min", -10.0);
+            MaxMinSettings[(size_t) i].max = readFloat (*pair, "max", 10.0);
+        }
+    }
+}
+
+void SoundSettings::parseFactoryPresets (const juce::XmlElement& element)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+
+        auto preset = std::make_shared<PresetSetting>();
+
+        if (preset->fromXml (*child))
+            presets.push_back (std::move (preset));
+    }
+
+    const auto defaultIndex = element.getIntAttribute ("defaultPresetIndex", 0);
+
+    if (juce::isPositiveAndBelow (defaultIndex, (int) presets.size()))
+        selectedPreset = defaultIndex;
+}
+
+void SoundSettings::parseInternalAmpSettings (const juce::XmlElement& element, const juce::String& prefix)
+{
+    auto& s = internalAmpSettings;
+
+    s.inputType = element.getIntAttribute ("inputType", 0);
+    s.pellorDrive = readFloat (element, "pellorDrive", 0.5);
+    s.pellorPresence = readFloat (element, "pellorPresence", 0.5);
+    s.masterMultiplierOff = readFloat (element, "masterMultiplierOff", 0.0);
+    s.masterMultiplier025 = readFloat (element, "masterMultiplier025", 1.0);
+    s.masterMultiplier050 = readFloat (element, "masterMultiplier050", 1.0);
+    s.masterMultiplier075 = readFloat (element, "masterMultiplier075", 1.0);
+    s.masterMultiplier100 = readFloat (element, "masterMultiplier100", 1.0);
+
+    if (auto* tubes = findChild (&element, "TubeSettings"))
+    {
+        s.amountOfPreampTubes = tubes->getIntAttribute ("amountOfPreampTubes", 1);
+
+        if (auto* preamp = findChild (tubes, "PreAmpTubes"))
+            for (int i = 0; i < 4; ++i)
+                if (auto* tube = childAt (preamp, i))
+                    parseTubeSetting (*tube, s.tubes[(size_t) i]);
+
+        if (auto* power = findChild (findChild (tubes, "PowerAmpTube"), "TubeSetting"))
+            parseTubeSetting (*power, s.tubes[4]);
+    }
+
+    if (auto* irs = findChild (&element, "IRSettings"))
+    {
+        if (auto* cab = findChild (findChild (irs, "CabIr"), "IRSetting"))
+            parseIrSetting (*cab, s.cabIr, prefix);
+
+        if (auto* amp = findChild (findChild (irs, "AmpIr"), "IRSetting"))
+            parseIrSetting (*amp, s.ampIr, prefix);
+    }
+
+    if (auto* eq = findChild (&element, "EQSettings"))
+    {
+        s.brightFileName = eq->getStringAttribute ("brightFileName");
+        s.brightEQGain = readFloat (*eq, "brightEQGain", 0.0);
+        s.eqSampleLimit = eq->getIntAttribute ("eqSampleLimit", 0);
+
+        for (int i = 0; i < (int) s.eq.size(); ++i)
+            if (auto* band = childAt (eq, i))
+                parseEqSetting (*band, s.eq[(size_t) i], prefix);
+    }
+}
+
+void SoundSettings::parseTubeSetting (const juce::XmlElement& element, TubeSetting& tube)
+{
+    tube.vPlus = element.getDoubleAttribute ("vPlus", 250.0);
+    tube.rk = element.getDoubleAttribute ("rk", 2700.0);
+    tube.vk0 = element.getDoubleAttribute ("vk0", 2.5);
+    tube.rp = element.getDoubleAttribute ("rp", 100000.0);
+    tube.lowPassFbk = element.getDoubleAttribute ("lowPassFbk", 0.0);
+    tube.tubeType = element.getIntAttribute ("tubeType", 0);
+}
+
+void SoundSettings::parseIrSetting (const juce::XmlElement& element, IRSetting& ir, const juce::String& prefix)
+{
+    ir.irFileName = readFileName (element, "irFileName", prefix);
+    ir.overridingIrFileName = element.getStringAttribute ("overridingIrFileName");
+    ir.gain = readFloat (element, "gain", 6.0);
+}
+
+void SoundSettings::parseEqSetting (const juce::XmlElement& element, EQSetting& band, const juce::String& prefix)
+{
+    band.lowIrFileName = readFileName (element, "lowIrFileName", prefix);
+    band.highIrFileName = readFileName (element, "highIrFileName", prefix);
+    band.gain = readFloat (element, "gain", 0.0);
+    band.realisticGain = readFloat (element, "realisticGain", 0.0);
+}
+
+//==============================================================================
+void SoundSettings::loadUserPresets()
+{
+    if (auto presetsElement = UserPresetFile::read (presetFileOptions))
+        appendUserPresets (*presetsElement);
+}
+
+void SoundSettings::appendUserPresets (const juce::XmlElement& presetsElement)
+{
+    for (auto* child : presetsElement.getChildIterator())
+    {
+        if (child->isTextElement() || ! XmlReading::hasTag (*child, "Preset"))
+            continue;
+
+        auto preset = std::make_shared<PresetSetting>();
+
+        if (preset->fromXml (*child))
+        {
+            preset->isUser = true;
+            presets.push_back (std::move (preset));
+        }
+    }
+}
+
+bool SoundSettings::saveUserPresets()
+{
+    juce::XmlElement presetsElement ("Presets");
+
+    for (auto& preset : presets)
+        if (preset->isUser)
+            presetsElement.addChildElement (preset->toXml().release());
+
+    return UserPresetFile::write (presetFileOptions, presetsElement);
+}
+
+void SoundSettings::addUserPreset (const juce::String& presetName,
+                                   std::shared_ptr<juce::XmlElement> state,
+                                   const CabIrSettings& cabinet)
+{
+    // Every listed preset must carry a state.
+    if (state == nullptr)
+        return;
+
+    auto preset = std::make_shared<PresetSetting>();
+    preset->name = presetName;
+    preset->stateXml = std::move (state);
+    preset->isUser = true;
+    preset->factoryCabIrIndex = cabinet.selectedFactoryIr;
+    preset->cabInUse = cabinet.cabIrOn.load();
+    preset->customIRFileName = cabinet.customIrFilename;
+
+    presets.push_back (std::move (preset));
+    selectedPreset = (int) presets.size() - 1;
+
+    saveUserPresets();
+}
+
+std::shared_ptr<PresetSetting> SoundSettings::getSelectedPreset() const
+{
+    if (juce::isPositiveAndBelow (selectedPreset, (int) presets.size()))
+        return presets[(size_t) selectedPreset];
+
+    return {};
+}
