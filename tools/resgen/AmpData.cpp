@@ -43,19 +43,19 @@ namespace
         a.inputGain = { -12.0, 12.0 };    // drive knob into the first triode
 
         a.amountOfPreampTubes = 3;        // classic three-stage preamp
-        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 6 };   // input stage, bypassed cathode below 86 Hz
+        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 6 };   // input stage; cathode feedback only below 86 Hz (bypass capacitor)
         a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 86.0, 6 };    // colder bias: asymmetric crunch
         a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 6 };    // hot driver stage; table 6 sets stage 0's curve
         a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 6 };      // unused (three stages), engine defaults
         a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // engine's power values, EL34-like table 14
 
         a.ampIrGain = 3.47;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;         // the four cabinets measure -12.5 to -14 dB mid-band: about unity
+        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
         a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.17 };   // bass shelf 110 Hz: x6.85 knob down, x7.02 knob up
-        a.bands[1] = { 6.67, 0.92 };   // middle peak 650 Hz: x6.67 knob down, x7.59 knob up
-        a.bands[2] = { 2.89, 15.63 };  // treble shelf 2.8 kHz: x2.89 knob down, x18.52 knob up
-        a.bands[3] = { 5.13, 5.15 };   // presence peak 5.5 kHz: x5.13 knob down, x10.28 knob up
+        a.bands[0] = { 6.85, 0.17 };    // bass shelf 110 Hz: x6.85 knob down, x7.02 knob up
+        a.bands[1] = { 6.67, 0.92 };    // middle peak 650 Hz: x6.67 knob down, x7.59 knob up
+        a.bands[2] = { 2.89, 15.63 };   // treble shelf 2.8 kHz: x2.89 knob down, x18.52 knob up
+        a.bands[3] = { 5.13, 5.15 };    // presence peak 5.5 kHz: x5.13 knob down, x10.28 knob up
 
         a.defaultPresetIndex = 0;
         a.presets = {
@@ -97,12 +97,12 @@ namespace
         a.powerTube = { 480.0, 1.0, 0.0, 3400.0, 338.0, 12 };           // a touch more supply: late, round break-up
 
         a.ampIrGain = 6.18;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;         // the four cabinets measure -12.5 to -14 dB mid-band: about unity
+        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
         a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.86, 0.14 };   // bass shelf 90 Hz: x6.86 knob down, x7.00 knob up
-        a.bands[1] = { 6.67, 0.81 };   // middle peak 450 Hz: x6.67 knob down, x7.48 knob up
-        a.bands[2] = { 3.01, 15.17 };  // treble shelf 3.2 kHz: x3.01 knob down, x18.18 knob up
-        a.bands[3] = { 4.82, 6.06 };   // presence peak 6.5 kHz: x4.82 knob down, x10.88 knob up
+        a.bands[0] = { 6.86, 0.14 };    // bass shelf 90 Hz: x6.86 knob down, x7.00 knob up
+        a.bands[1] = { 6.67, 0.81 };    // middle peak 450 Hz: x6.67 knob down, x7.48 knob up
+        a.bands[2] = { 3.01, 15.17 };   // treble shelf 3.2 kHz: x3.01 knob down, x18.18 knob up
+        a.bands[3] = { 4.82, 6.06 };    // presence peak 6.5 kHz: x4.82 knob down, x10.88 knob up
 
         a.defaultPresetIndex = 0;
         a.presets = {
@@ -144,12 +144,12 @@ namespace
         a.powerTube = { 460.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // slightly lower supply: earlier sag-like squash
 
         a.ampIrGain = 3.35;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;         // the four cabinets measure -12.5 to -14 dB mid-band: about unity
+        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
         a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.19 };   // bass shelf 120 Hz: x6.85 knob down, x7.04 knob up
-        a.bands[1] = { 6.68, 0.95 };   // middle peak 800 Hz: x6.68 knob down, x7.63 knob up
-        a.bands[2] = { 2.80, 15.98 };  // treble shelf 2.5 kHz: x2.80 knob down, x18.78 knob up
-        a.bands[3] = { 5.25, 4.82 };   // presence peak 5 kHz: x5.25 knob down, x10.07 knob up
+        a.bands[0] = { 6.85, 0.19 };    // bass shelf 120 Hz: x6.85 knob down, x7.04 knob up
+        a.bands[1] = { 6.68, 0.95 };    // middle peak 800 Hz: x6.68 knob down, x7.63 knob up
+        a.bands[2] = { 2.80, 15.98 };   // treble shelf 2.5 kHz: x2.80 knob down, x18.78 knob up
+        a.bands[3] = { 5.25, 4.82 };    // presence peak 5 kHz: x5.25 knob down, x10.07 knob up
 
         a.defaultPresetIndex = 0;
         a.presets = {
@@ -191,12 +191,12 @@ namespace
         a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 12 };           // engine's power values, 6L6-like table 12
 
         a.ampIrGain = 3.35;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;         // the four cabinets measure -12.5 to -14 dB mid-band: about unity
+        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
         a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.16 };   // bass shelf 100 Hz: x6.85 knob down, x7.01 knob up
-        a.bands[1] = { 6.67, 0.88 };   // middle peak 600 Hz: x6.67 knob down, x7.55 knob up
-        a.bands[2] = { 2.95, 15.40 };  // treble shelf 3 kHz: x2.95 knob down, x18.35 knob up
-        a.bands[3] = { 5.15, 5.11 };   // presence peak 6 kHz: x5.15 knob down, x10.26 knob up
+        a.bands[0] = { 6.85, 0.16 };    // bass shelf 100 Hz: x6.85 knob down, x7.01 knob up
+        a.bands[1] = { 6.67, 0.88 };    // middle peak 600 Hz: x6.67 knob down, x7.55 knob up
+        a.bands[2] = { 2.95, 15.40 };   // treble shelf 3 kHz: x2.95 knob down, x18.35 knob up
+        a.bands[3] = { 5.15, 5.11 };    // presence peak 6 kHz: x5.15 knob down, x10.26 knob up
 
         a.defaultPresetIndex = 0;
         a.presets = {

@@ -1,6 +1,9 @@
 #include "FactoryIrs.h"
 
+#include "ResourceNames.h"
 #include "processor/model/FactoryNames.h"
+
+#include <iterator>
 
 namespace FactoryIrs
 {
@@ -109,7 +112,7 @@ namespace
     struct Cabinet
     {
         Recipe recipe;
-        size_t extraMetadataBytes; // beyond the INFO list, see cabinetResponses
+        size_t extraMetadataBytes; // a reserved chunk after the INFO list, 0 for none
     };
 
     const Cabinet& cabinet (int index)
@@ -180,13 +183,13 @@ std::vector<File> cabinetResponses()
         const auto& c = cabinet (i);
 
         // A short INFO list after the samples names the tool; the 4x12 capture
-        // also keeps a larger reserved block, as its factory size is larger.
+        // also carries a larger reserved block, as capture files often do.
         std::vector<WavEncoding::Chunk> metadata { WavEncoding::makeInfoList ({ { "ISFT", "resgen 1.0" } }) };
 
         if (c.extraMetadataBytes > 0)
             metadata.push_back (WavEncoding::makeJunk (c.extraMetadataBytes - 8));
 
-        files.push_back ({ juce::String (FactoryNames::cabinets[i]) + ".wav", cabinetRate, cabinetFrames,
+        files.push_back ({ ResourceNames::cabinetFileName (i), cabinetRate, cabinetFrames,
                            c.recipe, WavEncoding::Header::plainPcm, std::move (metadata) });
     }
 

@@ -3,6 +3,8 @@
 #include "ResgenFont.h"
 #include "processor/model/FactoryNames.h"
 
+#include <iterator>
+
 namespace ImageArt
 {
 namespace
