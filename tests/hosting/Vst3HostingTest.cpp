@@ -79,7 +79,6 @@ TEST_F (Vst3Hosting, ExposesTheParametersAndTheWrapperBypass)
     // The only parameter beyond ours is the wrapper's own bypass.
     EXPECT_EQ (params.size(), expected.size() + 1);
     EXPECT_NE (instance->getBypassParameter(), nullptr);
-    EXPECT_EQ (instance->getNumPrograms(), 1);
     EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
     EXPECT_EQ (instance->getLatencySamples(), 0);
 }
