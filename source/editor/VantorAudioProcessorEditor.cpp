@@ -4,20 +4,40 @@
 
 VantorAudioProcessorEditor::VantorAudioProcessorEditor (VantorAudioProcessor& p,
                                                         juce::AudioProcessorValueTreeState& state)
+    : VantorAudioProcessorEditor (p, state, juce::JUCEApplicationBase::isStandaloneApp())
+{
+}
+
+VantorAudioProcessorEditor::VantorAudioProcessorEditor (VantorAudioProcessor& p,
+                                                        juce::AudioProcessorValueTreeState& state,
+                                                        bool isStandalone)
     : juce::AudioProcessorEditor (p),
       vantorProcessor (p),
+      mainComponent (state, &p, isStandalone),
       parameterState (state)
 {
+    addAndMakeVisible (mainComponent);
     setSize (1200, 600);
 }
 
-VantorAudioProcessorEditor::~VantorAudioProcessorEditor() = default;
+VantorAudioProcessorEditor::~VantorAudioProcessorEditor() {}
 
 void VantorAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff111111));
+    // Shows only where no amp face covers it.
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+
+    g.setColour (juce::Colours::white);
+    g.setFont (15.0f);
+    g.drawFittedText ("Hello World!", getLocalBounds(), juce::Justification::centred, 1);
 }
 
-void VantorAudioProcessorEditor::resized() {}
+void VantorAudioProcessorEditor::resized()
+{
+    mainComponent.setBounds (getLocalBounds());
+}
 
-void VantorAudioProcessorEditor::refreshTopBar() {}
+void VantorAudioProcessorEditor::refreshTopBar()
+{
+    mainComponent.refreshTopBar();
+}

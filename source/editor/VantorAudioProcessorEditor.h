@@ -3,14 +3,23 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/MainComponent.h"
+
 class VantorAudioProcessor;
 
-// The plug-in window: fixed at 1200 x 600.
+// The plug-in window: fixed at 1200 x 600 and filled by the main component.
 class VantorAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     VantorAudioProcessorEditor (VantorAudioProcessor& processor,
                                 juce::AudioProcessorValueTreeState& parameterState);
+
+    // Whether the input-channel switch exists is normally decided from how
+    // the program runs; tests choose it.
+    VantorAudioProcessorEditor (VantorAudioProcessor& processor,
+                                juce::AudioProcessorValueTreeState& parameterState,
+                                bool isStandalone);
+
     ~VantorAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -19,8 +28,11 @@ public:
     // Refills the amp and preset lists after the processor changed them.
     void refreshTopBar();
 
+    MainComponent& getMainComponent() noexcept { return mainComponent; }
+
 private:
     VantorAudioProcessor& vantorProcessor;
+    MainComponent mainComponent;
     juce::AudioProcessorValueTreeState& parameterState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessorEditor)
