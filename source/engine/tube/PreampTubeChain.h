@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/tube/InputFilter.h"
+#include "engine/tube/TubeStage.h"
+
+#include <array>
+
+/** The preamplifier: stage 0, the amplifier's input filter, then up to three
+    further stages; the result is halved.
+
+    One filter of each kind lives inside the chain, so choosing a new one
+    (createInputFilter) only resets and selects it: nothing is allocated or
+    freed, and it may run on the audio thread between blocks.
+*/
+class PreampTubeChain
+{
+public:
+    static constexpr int numStages = 4;
+
+    PreampTubeChain();
+
+    PreampTubeChain (const PreampTubeChain&) = delete;
+    PreampTubeChain& operator= (const PreampTubeChain&) = delete;
+
+    /** All stages follow the rate; the input filter only stores it, its
+        coefficients follow at the next setValue(). */
+    void setSampleRate (int newSampleRate) noexcept;
+
+    /** Makes a fresh filter of the type current: 1 Fender, 2 Marshall, 3 Mesa,
+        anything else GuitarKit; zero histories, the chain's rate, set from drive. */
+    void createInputFilter (int inputType) noexcept;
+
+    double processSample (double x) noexcept;
+
+    InputFilter& getInputFilter() noexcept  { return *inputFilter; }
+
+    std::array<TubeStage, numStages> stages;
+    int numActiveStages = 3;    // counting stage 0; more than numStages run as numStages
+    int sampleRate = 44100;
+    double drive = 1.0;         // the value a newly created input filter is set from
+
+private:
+    template <typename Filter>
+    InputFilter& makeFresh (Filter& filter) noexcept;
+
+    InputFilterGuitarKit guitarKit;
+    InputFilterFender fender;
+    InputFilterMarshall marshall;
+    InputFilterMesa mesa;
+    InputFilter* inputFilter = &guitarKit;
+};
