@@ -4,9 +4,12 @@ namespace
 {
     constexpr int lockTimeoutMs = 2000;
 
+    // Named after the file, not its folder: JUCE never removes lock files, so
+    // one name per settings file keeps them from piling up. Files of the same
+    // name in other folders merely share the lock.
     juce::String makeLockName (const juce::File& file)
     {
-        return "vantor_settings_" + juce::String::toHexString (file.getFullPathName().hashCode64());
+        return "vantor_settings_" + juce::String::toHexString (file.getFileName().hashCode64());
     }
 
     // The lock is re-entrant for this object, so nested use is fine.

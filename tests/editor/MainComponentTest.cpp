@@ -253,7 +253,7 @@ TEST_F (MainComponentTest, EmbeddedFaceIsDrawnAtTheOrigin)
 
 TEST_F (MainComponentTest, FaceFromADiskFileAndTheCapitalPrefixIsADiskPath)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("faces", {});
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("faces");
     folder.createDirectory();
 
     juce::Image red (juce::Image::ARGB, 40, 30, false);

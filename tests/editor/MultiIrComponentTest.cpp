@@ -142,7 +142,8 @@ namespace
         }
 
         CabIrSettings& cabSettings = catalogue.cabIrSettings;
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cab-ir-files");
+        // Under the test run's own HOME, so parallel test processes never share it.
+        juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("cab-ir-files");
         std::unique_ptr<MultiIrComponent> cab;
         juce::File fileToChoose;
         juce::StringArray warnings, chooserStarts;
@@ -366,8 +367,10 @@ TEST (ProgramSettingsTest, SameFileAsTheStandaloneWrapper)
     EXPECT_FALSE (options.commonToAllUsers);
     EXPECT_FALSE (options.ignoreCaseOfKeyNames);
 
+   #if JUCE_LINUX
     // Where JUCE's standalone wrapper keeps its settings on Linux.
     EXPECT_EQ (options.getDefaultFile(),
                juce::File ("~/.config").getChildFile ("Vantor - Orrin Vale.settings"));
+   #endif
     EXPECT_EQ (ProgramSettings::findStandaloneWrapperSettings(), nullptr) << "no standalone window in tests";
 }
