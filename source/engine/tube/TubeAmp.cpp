@@ -6,8 +6,6 @@
 
 namespace
 {
-    constexpr double presenceBoost = 1.5;
-
     // Slightly unequal grid bias of the two power tubes: a little even-order
     // asymmetry, as in a real, imperfectly matched pair.
     constexpr double biasA = 27.01;
@@ -48,7 +46,7 @@ void TubeAmp::processOversampled (double* data, int numFrames) noexcept
             auto& sample = data[frame * channels + j];
 
             const auto q = master * preamp.processSample (sample);
-            const auto p = q + presenceBoost * presenceHighPass.processWithOffset (q);
+            const auto p = boostPresence (q);
             const auto a = powerStageA.processSample (p - biasA);
             const auto b = powerStageB.processSample (-p - biasB);
             sample = (a - b) / powerSupplyVolts;

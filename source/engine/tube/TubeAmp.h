@@ -28,6 +28,13 @@ public:
     /** Sets the presence high-pass cutoff for the oversampled rate. */
     void setPresence (double cutoffHz) noexcept;
 
+    /** One step of the presence boost: adds 1.5 times the high-passed signal,
+        so the gain rises from 1 well below the cutoff towards 2.5 above it. */
+    double boostPresence (double q) noexcept
+    {
+        return q + presenceBoost * presenceHighPass.processWithOffset (q);
+    }
+
     PreampTubeChain preamp;
     TubeStage powerStageA;      // driven with the signal
     TubeStage powerStageB;      // driven with the inverted signal
@@ -36,4 +43,5 @@ public:
     OnePoleFilter presenceHighPass;
 
     static constexpr double powerSupplyVolts = 468.0;
+    static constexpr double presenceBoost = 1.5;
 };

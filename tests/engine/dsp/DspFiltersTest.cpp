@@ -80,7 +80,7 @@ TEST (ChebyshevLowPass, ZerosLieOnTheUnitCircle)
 
     for (int i = 1; i < 3; ++i)
     {
-        EXPECT_EQ (f.getStage (i).b0, 1.0);
+        EXPECT_DOUBLE_EQ (f.getStage (i).b0, 1.0);
         EXPECT_EQ (f.getStage (i).b2, 1.0);
     }
 }

@@ -1,0 +1,95 @@
+// CPU cost of the tube amplifier engine at 48 kHz, factor 4, blocks of 128:
+// the counter cpu_s_per_audio_s is the thread's CPU time spent per second of
+// audio processed (below 1 means faster than real time on one core).
+
+#include "engine/tube/TubeAmp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace
+{
+    constexpr int sampleRate = 48000;
+    constexpr int blockSize = 128;
+    constexpr double twoPi = 6.283185307179586;
+
+    double threadCpuSeconds()
+    {
+        timespec ts {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double> (ts.tv_sec) + 1.0e-9 * static_cast<double> (ts.tv_nsec);
+    }
+
+    TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double fbk, int type)
+    {
+        TubeStageSettings t;
+        t.vPlus = vPlus;
+        t.rk = rk;
+        t.vk0 = vk0;
+        t.rp = rp;
+        t.lowPassFbk = fbk;
+        t.tubeType = type;
+        return t;
+    }
+
+    // A high-gain amplifier: four preamp stages and a shelving input filter.
+    TubeAmpSettings highGainAmp()
+    {
+        TubeAmpSettings s;
+        s.inputType = 2;
+        s.pellorDrive = 0.7;
+        s.pellorPresence = 0.5;
+        s.amountOfPreampTubes = 4;
+        s.preampTubes = { tube (334.0, 2700.0, 2.2, 100000.0, 86.0, 0),
+                          tube (334.0, 820.0, 3.3, 100000.0, 86.0, 1),
+                          tube (348.0, 820.0, 1.2, 100000.0, 86.0, 2),
+                          tube (348.0, 1500.0, 1.5, 100000.0, 86.0, 3) };
+        s.powerTube = tube (468.0, 1.0, 0.0, 3400.0, 338.0, 12);
+        return s;
+    }
+}
+
+static void TubeAmpAt48kFactor4Block128 (benchmark::State& state)
+{
+    TubeAmp amp;
+    amp.setSampleRate (sampleRate);
+    amp.setMaximumBlockSize (blockSize);
+    amp.setOversampling (4);
+    amp.reset();
+    amp.setNumChannels (1);
+    amp.applySettings (highGainAmp());
+    amp.master = 0.5;
+
+    // One second of a plucked-string-like test signal, replayed block by block.
+    std::vector<double> input (sampleRate);
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        const auto t = static_cast<double> (i) / sampleRate;
+        input[i] = 0.3 * std::exp (-3.0 * t) * (std::sin (twoPi * 110.0 * t) + 0.5 * std::sin (twoPi * 247.0 * t));
+    }
+
+    std::vector<double> block (blockSize);
+    size_t position = 0;
+    long long blocks = 0;
+    const auto cpuStart = threadCpuSeconds();
+
+    for (auto _ : state)
+    {
+        std::copy_n (input.begin() + static_cast<std::ptrdiff_t> (position), blockSize, block.begin());
+        position = (position + blockSize) % (input.size() - blockSize);
+        amp.process (block.data(), blockSize);
+        benchmark::DoNotOptimize (block.data());
+        ++blocks;
+    }
+
+    const auto cpuSeconds = threadCpuSeconds() - cpuStart;
+    const auto audioSeconds = static_cast<double> (blocks * blockSize) / sampleRate;
+    state.counters["cpu_s_per_audio_s"] = audioSeconds > 0.0 ? cpuSeconds / audioSeconds : 0.0;
+}
+
+BENCHMARK (TubeAmpAt48kFactor4Block128)->Unit (benchmark::kMicrosecond);
