@@ -31,7 +31,7 @@ namespace
     constexpr int numEntries = 2001;
     constexpr double gridOnsetVolts = -2.5;
 
-    struct TableSpec
+    struct TableRecord
     {
         float min, max, scale;
         float inputLowPassHz;
@@ -40,7 +40,7 @@ namespace
 
     constexpr std::array<int, 5> targetEntries { 0, 500, 1000, 1500, 2000 };
 
-    const TableSpec specs[numTables] = {
+    const TableRecord records[numTables] = {
         { -5.0f,  5.0f,  200.0f,    16264.863f, { 338.4968, 275.3536, 133.5960, 112.9967, 106.6543 } },
         { -5.0f,  5.0f,  200.0f,    4424.043f,  { 338.4968, 275.3536, 142.2762, 124.5850, 118.5292 } },
         { -5.0f,  5.0f,  200.0f,    31628.566f, { 238.0392, 156.5786, 77.8363,  67.8325,  64.7911 } },
@@ -68,9 +68,9 @@ namespace
 
     const ExtraTarget extraTargets[] = { { 0, 1, 338.4796 } };
 
-    double inputAt (const TableSpec& spec, int entry)
+    double inputAt (const TableRecord& record, int entry)
     {
-        return static_cast<double> (spec.min) + entry / static_cast<double> (spec.scale);
+        return static_cast<double> (record.min) + entry / static_cast<double> (record.scale);
     }
 
     //==============================================================================
@@ -150,8 +150,8 @@ namespace
 
     std::vector<Target> targetsOfPair (int pair)
     {
-        const auto& even = specs[2 * pair];
-        const auto& odd = specs[2 * pair + 1];
+        const auto& even = records[2 * pair];
+        const auto& odd = records[2 * pair + 1];
         std::vector<Target> targets;
 
         for (size_t k = 0; k < targetEntries.size(); ++k)
@@ -171,10 +171,10 @@ namespace
 
     PairFit fitPair (int pair)
     {
-        const auto& spec = specs[2 * pair];
-        const auto power = spec.min < -10.0f;
+        const auto& record = records[2 * pair];
+        const auto power = record.min < -10.0f;
         const auto targets = targetsOfPair (pair);
-        const auto firstTarget = spec.targets[0];
+        const auto firstTarget = record.targets[0];
 
         const auto modelResiduals = [&] (const Vector& z)
         {
@@ -183,7 +183,7 @@ namespace
             Vector r;
 
             for (const auto& t : targets)
-                r.push_back (plateVoltage (t.odd ? odd : even, inputAt (spec, t.entry)) - t.volts);
+                r.push_back (plateVoltage (t.odd ? odd : even, inputAt (record, t.entry)) - t.volts);
 
             return r;
         };
@@ -293,13 +293,13 @@ namespace
 
     TablePair buildPair (int pair, const PairFit& fit)
     {
-        const auto& spec = specs[2 * pair];
+        const auto& record = records[2 * pair];
         std::vector<double> ex, ey, ox, oy;
 
         for (size_t k = 0; k < fit.targets.size(); ++k)
         {
             const auto& t = fit.targets[k];
-            (t.odd ? ox : ex).push_back (inputAt (spec, t.entry));
+            (t.odd ? ox : ex).push_back (inputAt (record, t.entry));
             (t.odd ? oy : ey).push_back (-fit.residuals[k]);
         }
 
@@ -320,7 +320,7 @@ namespace
 
         for (int i = 0; i < numEntries; ++i)
         {
-            const auto x = inputAt (spec, i);
+            const auto x = inputAt (record, i);
             const auto shared = evenCorrection (x);
             const auto d = x - gridOnsetVolts;
             const auto extra = d > 0.0 ? d * d * oddExtra (x) : 0.0;
@@ -337,13 +337,13 @@ namespace
     bool checkTable (int index, const std::vector<float>& values)
     {
         bool ok = true;
-        const auto& spec = specs[index];
+        const auto& record = records[index];
 
         for (size_t k = 0; k < targetEntries.size(); ++k)
         {
             const auto v = static_cast<double> (values[static_cast<size_t> (targetEntries[k])]);
 
-            if (std::abs (v - spec.targets[k]) >= 5.0e-5)
+            if (std::abs (v - record.targets[k]) >= 5.0e-5)
             {
                 std::fprintf (stderr, "table %d misses its target at entry %d: %.6f\n", index, targetEntries[k], v);
                 ok = false;
@@ -438,7 +438,7 @@ namespace
 
         for (size_t t = 0; t < tables.size(); ++t)
         {
-            const auto& s = specs[t];
+            const auto& s = records[t];
             std::fprintf (out, "    { %s, %s, %s, %d, %.3ff, values%zu },\n",
                           formatFloat (s.min).c_str(), formatFloat (s.max).c_str(), formatFloat (s.scale).c_str(),
                           numEntries, static_cast<double> (s.inputLowPassHz), t);
@@ -493,7 +493,7 @@ int main (int argc, char** argv)
         const auto& even = tables[static_cast<size_t> (2 * pair)];
         const auto& odd = tables[static_cast<size_t> (2 * pair + 1)];
         const auto split = firstDifference (even, odd);
-        std::printf ("\n    tables first differ at entry %d (%.3f V)\n", split, inputAt (specs[2 * pair], split));
+        std::printf ("\n    tables first differ at entry %d (%.3f V)\n", split, inputAt (records[2 * pair], split));
 
         ok = checkTable (2 * pair, even) && ok;
         ok = checkTable (2 * pair + 1, odd) && ok;
