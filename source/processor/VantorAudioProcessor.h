@@ -7,6 +7,7 @@
 #include "processor/ISoundSettingsChanged.h"
 #include "processor/meter/LevelMeterSource.h"
 #include "engine/nodes/VantorMonoAudioGraph.h"
+#include "engine/effects/LoFiDelay.h"
 
 // The plug-in's processor: owns the parameters, the amp catalogue, the two
 // processing graphs, the input meter, the reverb and the delay.
@@ -57,6 +58,11 @@ public:
     FFAU::LevelMeterSource* getInputMeterSource() noexcept { return &inputMeter; }
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
 
+    // The graphs and the amp graph's nodes in creation order, for inspection.
+    VantorMonoAudioGraph& getEffectsGraph() noexcept { return *effectsGraph; }
+    VantorMonoAudioGraph& getAmpGraph() noexcept { return *ampGraph; }
+    const juce::ReferenceCountedArray<Node>& getAmpNodes() const noexcept { return ampNodes; }
+
     void saveCurrentPreset (const juce::String& name);
     void reloadCabIr();
     void selectAmp (int index);
@@ -78,11 +84,14 @@ private:
     void addPreAndPostAmpEqNode (Node::Ptr& member, std::atomic<float>* parameter, float gainOffset);
     void connectAmpMidi();
     void prepareReverb (double sampleRate);
+    void prepareDelay (double sampleRate, int samplesPerBlock);
 
     void applyInputLevel (juce::AudioBuffer<float>& channel);
+    void applyDelay (juce::AudioBuffer<float>& channel);
     void applyReverb (juce::AudioBuffer<float>& buffer);
 
     bool graphsAreBuilt() const noexcept;
+    std::shared_ptr<SoundSettings> ampForNewNodes() const;
 
     //==============================================================================
     std::unique_ptr<VantorMonoAudioGraph> effectsGraph;
@@ -127,6 +136,8 @@ private:
 
     juce::Reverb reverb;
     juce::Reverb::Parameters reverbParameters;
+
+    LoFiDelay delay;
 
     int lastSampleRate = 0;
     int lastBlockSize = 0;

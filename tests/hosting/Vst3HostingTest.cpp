@@ -131,6 +131,10 @@ TEST_F (Vst3Hosting, ProcessesAudioAndRoundTripsItsStateIntoASecondInstance)
                 finite = finite && std::isfinite (buffer.getSample (ch, i));
         if (block > 20)
             peak = std::max (peak, buffer.getMagnitude (0, 512));
+
+        // As in real time: the amp's settings mute and the impulse-response loads pass.
+        if (block == 0)
+            juce::Thread::sleep (400);
     }
     first->releaseResources();
 
