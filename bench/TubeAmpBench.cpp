@@ -2,13 +2,13 @@
 // the counter cpu_s_per_audio_s is the thread's CPU time spent per second of
 // audio processed (below 1 means faster than real time on one core).
 
+#include "AudioCpuCounter.h"
 #include "engine/tube/TubeAmp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace
@@ -17,12 +17,6 @@ namespace
     constexpr int blockSize = 128;
     constexpr double twoPi = 6.283185307179586;
 
-    double threadCpuSeconds()
-    {
-        timespec ts {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
-        return static_cast<double> (ts.tv_sec) + 1.0e-9 * static_cast<double> (ts.tv_nsec);
-    }
 
     TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double fbk, int type)
     {
@@ -75,8 +69,7 @@ static void TubeAmpAt48kFactor4Block128 (benchmark::State& state)
 
     std::vector<double> block (blockSize);
     size_t position = 0;
-    long long blocks = 0;
-    const auto cpuStart = threadCpuSeconds();
+    AudioCpuCounter counter (sampleRate);
 
     for (auto _ : state)
     {
@@ -84,12 +77,10 @@ static void TubeAmpAt48kFactor4Block128 (benchmark::State& state)
         position = (position + blockSize) % (input.size() - blockSize);
         amp.process (block.data(), blockSize);
         benchmark::DoNotOptimize (block.data());
-        ++blocks;
+        counter.addSamples (blockSize);
     }
 
-    const auto cpuSeconds = threadCpuSeconds() - cpuStart;
-    const auto audioSeconds = static_cast<double> (blocks * blockSize) / sampleRate;
-    state.counters["cpu_s_per_audio_s"] = audioSeconds > 0.0 ? cpuSeconds / audioSeconds : 0.0;
+    counter.report (state);
 }
 
 BENCHMARK (TubeAmpAt48kFactor4Block128)->Unit (benchmark::kMicrosecond);

@@ -14,7 +14,8 @@ function(vantor_quiet_juce_sources target)
     file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/juce_*.cpp")
     set_source_files_properties(${juce_module_sources}
         TARGET_DIRECTORY ${target}
-        PROPERTIES COMPILE_OPTIONS "-Wno-dangling-pointer")
+        PROPERTIES COMPILE_OPTIONS "-Wno-dangling-pointer"
+                   SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # A plain target (tests, tools) that uses the plug-in's shared code sees its
