@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "processor/BusLayoutCases.h"
+
 // Loads the VST3 bundle this build made through JUCE's own VST3 hosting, as a
 // host would, and checks what a host sees of it.
 namespace
@@ -88,22 +90,15 @@ TEST_F (Vst3Hosting, AcceptsExactlyTheThreeBusLayouts)
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
 
-    using Set = juce::AudioChannelSet;
-    struct Row { Set in, out; bool accepted; };
-    const Row rows[] = {
-        { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), true },
-        { Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::mono(), false },
-    };
-
-    for (const auto& row : rows)
+    // Through the VST3 interface a host offers only enabled mono and stereo
+    // main buses, so the disabled and wider cases do not apply.
+    for (const auto& c : BusLayoutCases::all())
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (row.in);
-        layout.outputBuses.add (row.out);
-        EXPECT_EQ (instance->checkBusesLayoutSupported (layout), row.accepted)
-            << row.in.getDescription() << " -> " << row.out.getDescription();
+        if (c.in.isDisabled() || c.out.isDisabled() || c.in.size() > 2 || c.out.size() > 2)
+            continue;
+
+        EXPECT_EQ (instance->checkBusesLayoutSupported (BusLayoutCases::layoutOf (c)), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }
 

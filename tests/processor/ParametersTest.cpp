@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BusLayoutCases.h"
 #include "processor/ParameterIds.h"
 #include "processor/VantorAudioProcessor.h"
 
@@ -140,28 +141,9 @@ TEST_F (ParametersTest, DefaultBusesAreStereoInAndOut)
 
 TEST_F (ParametersTest, BusLayoutTable)
 {
-    using Set = juce::AudioChannelSet;
-    struct Row { Set in, out; bool accepted; };
-
-    const Row rows[] = {
-        { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), true },
-        { Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::mono(), false },
-        { Set::disabled(), Set::stereo(), false },
-        { Set::mono(), Set::disabled(), false },
-        { Set::createLCR(), Set::stereo(), false },
-        { Set::stereo(), Set::quadraphonic(), false },
-    };
-
-    for (const auto& row : rows)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (row.in);
-        layout.outputBuses.add (row.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), row.accepted)
-            << row.in.getDescription() << " -> " << row.out.getDescription();
-    }
+    for (const auto& c : BusLayoutCases::all())
+        EXPECT_EQ (processor.checkBusesLayoutSupported (BusLayoutCases::layoutOf (c)), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
 }
 
 TEST_F (ParametersTest, EditorIsTheFixedSizeWindow)
