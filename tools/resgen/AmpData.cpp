@@ -5,21 +5,36 @@
 
 #include <iterator>
 
-// Reference points for the values below:
-// - Preamp stages: the engine's own starting values (334 V / 2.7 k / 2.2 V,
-//   334 V / 820 / 3.3 V, 348 V / 820 / 1.2 V, 348 V / 100 k / 3.82 V with
-//   1 ohm plate) are a known-good 12AX7-like chain; each amp varies them a little.
-// - Power stage: the engine prepares 468 V, rk 1, vk0 0, rp 3.4 k and a 338 Hz
-//   feedback low-pass; the output divides by a fixed 468, so the supply stays near it.
-// - Tube tables 0 to 11 span +-5 V (small-signal triodes), 12 to 15 span +-42 V
-//   (power tubes); an odd table is the darker twin of the even one below it.
-// - Impulse-response gains: the convolution normalises every response, so a
-//   flat response comes out about 0.14 times its input at 48 kHz (more at
-//   higher rates). Each gain brings its response back to about unity where the
-//   response itself is flat, as `resgen --report` measures it: the amp
-//   response over 200 Hz to 4 kHz (its node multiplies by gain + 1), each
-//   band's two knob ends outside the band (gain at the low end, gain +
-//   realisticGain at the high end).
+// How the engine's values act, which the choices below rest on (the figures
+// come from `soundcheck stages` and `soundcheck explore`):
+// - A triode stage with its cathode feedback on biases itself where
+//   v = rk / rp * (table (v) - vPlus): vk0 cancels at DC, so vPlus and rk / rp
+//   set the operating point (about -1.1 V to -2.6 V here). Its gain is the
+//   table's slope there (35 to 67), reduced to slope / (1 + rk / rp * slope)
+//   below the feedback low-pass corner: that corner is the cathode bypass
+//   capacitor, and raising it takes gain from the lows (a tighter stage).
+//   With the feedback off (lowPassFbk 0) the bias is simply -vk0.
+// - Stage 0 takes the tube table of the last active tube; stages 1 to 3 always
+//   use table 0. Tables 0 to 11 span +-5 V (small triodes), 12 to 15 +-42 V
+//   (power tubes); an odd table is the even one's darker twin (lower grid
+//   low-pass).
+// - The power stage sits at about -27 V on its table with a gain of 5 to 7; its
+//   rk / rp of 1 / 3400 makes its feedback negligible, so only its table
+//   matters. Its output is divided by a fixed 468.
+// - Three stages of 50 to 67 saturate a guitar long before the power stage:
+//   the drive knob's input-gain range (inputGain) is placed where each amp's
+//   character changes, from clean to its full gain, as measured with a 196 Hz
+//   sine of peak 0.2 through the whole chain (harmonics 2 to 10 against the
+//   fundamental): below about -30 dB clean, -15 to -20 dB crunch, -6 to -11 dB
+//   saturated.
+// - masterMultiplier* scale the preamp into the power stage over the drive
+//   knob; drive 0 is silence on every amp.
+// - inputLevel is the input knob (unity at its default); outputGain the output
+//   knob, whose default (the middle of the range) levels the four amps' default
+//   presets within a few dB of each other at about -16 dBFS RMS for a guitar
+//   peaking near -10 dBFS.
+// - Impulse-response gains are not set here: IrCalibration works them out
+//   from the responses themselves.
 namespace AmpData
 {
 namespace
@@ -29,40 +44,34 @@ namespace
     Amp kestrel50()
     {
         Amp a;
-        a.inputType = 0;          // catalogue index 0: the variable high-pass input filter
-        a.pellorDrive = 0.8;      // high-pass at 736 Hz between the first stages: tight, British
+        a.inputType = 0;          // the variable high-pass input filter
+        a.pellorDrive = 0.8;      // high-pass at 736 Hz after the first stage: tight, British
         a.pellorPresence = 0.6;   // presence boost from 8.7 kHz: a little air
-        a.masterMultipliers[0] = 0.0;   // drive fully down turns the amp off
-        a.masterMultipliers[1] = 0.35;  // low drive: mostly preamp tone, clean power stage
-        a.masterMultipliers[2] = 0.6;   // default drive: the power stage starts to work
-        a.masterMultipliers[3] = 0.8;
-        a.masterMultipliers[4] = 1.0;   // full drive: the power stage saturates
+        a.masterMultipliers[0] = 0.0;
+        a.masterMultipliers[1] = 0.4;   // the preamp makes the crunch; the power stage adds body
+        a.masterMultipliers[2] = 0.7;
+        a.masterMultipliers[3] = 0.9;
+        a.masterMultipliers[4] = 1.0;
 
-        a.inputLevel = { -24.0, 24.0 };   // symmetric: the input knob's default is unity gain
-        a.outputGain = { -30.0, 6.0 };    // default -12 dB: the saturated power stage is loud
-        a.inputGain = { -12.0, 12.0 };    // drive knob into the first triode
+        a.inputLevel = { -24.0, 24.0 };   // symmetric: unity at the input knob's default
+        a.outputGain = { -28.0, 8.0 };    // default -10 dB: Classic Crunch at -16 dBFS RMS
+        a.inputGain = { -46.0, -10.0 };   // drive 0.25 edge of break-up (-32 dB harmonics), 0.5 crunch (-18 dB), 0.75 saturated (-12 dB)
 
-        a.amountOfPreampTubes = 3;        // classic three-stage preamp
-        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 6 };   // input stage; cathode feedback only below 86 Hz (bypass capacitor)
-        a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 86.0, 6 };    // colder bias: asymmetric crunch
-        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 6 };    // hot driver stage; table 6 sets stage 0's curve
-        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 6 };      // unused (three stages), engine defaults
-        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // engine's power values, EL34-like table 14
+        a.amountOfPreampTubes = 3;        // three gain stages: the master-volume British design
+        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 6 };   // bias -2.0 V, gain 55 (22 below 86 Hz); table 6's bright curve
+        a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 400.0, 6 };   // small bypass capacitor: gain 67 above 400 Hz, 43 below: tight lows
+        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 6 };    // bias -1.2 V, gain 66: the clipping stage
+        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 6 };      // not active
+        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // table 14: the EL34-like curve, gain 6.6
 
-        a.ampIrGain = 3.47;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
         a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.17 };    // bass shelf 110 Hz: x6.85 knob down, x7.02 knob up
-        a.bands[1] = { 6.67, 0.92 };    // middle peak 650 Hz: x6.67 knob down, x7.59 knob up
-        a.bands[2] = { 2.89, 15.63 };   // treble shelf 2.8 kHz: x2.89 knob down, x18.52 knob up
-        a.bands[3] = { 5.13, 5.15 };    // presence peak 5.5 kHz: x5.13 knob down, x10.28 knob up
 
         a.defaultPresetIndex = 0;
         a.presets = {
             { "Classic Crunch", 2, { { Id::drive, 0.55f }, { Id::middle, 0.6f }, { Id::treble, 0.55f }, { Id::master, 0.6f } } },
-            { "Edge of Breakup", 1, { { Id::drive, 0.35f }, { Id::bass, 0.45f }, { Id::treble, 0.6f }, { Id::master, 0.45f },
+            { "Edge of Breakup", 1, { { Id::drive, 0.4f }, { Id::bass, 0.45f }, { Id::treble, 0.6f }, { Id::master, 0.85f },
                                       { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.4f }, { Id::reverbMix, 0.25f } } },
-            { "Cranked Fifty", 2, { { Id::drive, 0.8f }, { Id::bass, 0.55f }, { Id::middle, 0.65f }, { Id::master, 0.75f },
+            { "Cranked Fifty", 2, { { Id::drive, 0.75f }, { Id::bass, 0.55f }, { Id::middle, 0.65f }, { Id::master, 0.55f },
                                     { Id::presence, 0.6f } } },
             { "Tight Rhythm", 2, { { Id::drive, 0.65f }, { Id::bass, 0.4f }, { Id::middle, 0.55f }, { Id::master, 0.55f },
                                    { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.4f } } },
@@ -76,45 +85,39 @@ namespace
     Amp heronClean()
     {
         Amp a;
-        a.inputType = 1;          // catalogue index 1: the plain gain input filter
-        a.pellorDrive = 0.6;      // gain 0.36 into the second stage: keeps the preamp clean
+        a.inputType = 1;          // the plain gain input filter
+        a.pellorDrive = 0.7;      // gain 0.49 into the second stage: headroom
         a.pellorPresence = 0.75;  // presence boost from 5.7 kHz: sparkle
-        a.masterMultipliers[0] = 0.0;   // drive fully down turns the amp off
-        a.masterMultipliers[1] = 0.2;   // the power stage stays clean for most of the knob
-        a.masterMultipliers[2] = 0.35;
-        a.masterMultipliers[3] = 0.5;
-        a.masterMultipliers[4] = 0.65;  // even full drive only just breaks up
+        a.masterMultipliers[0] = 0.0;
+        a.masterMultipliers[1] = 2.4;   // a clean preamp gives little level: the power stage makes it up
+        a.masterMultipliers[2] = 2.4;
+        a.masterMultipliers[3] = 2.2;   // easing off towards full drive: the knob adds warmth more than
+        a.masterMultipliers[4] = 2.0;   // loudness (about +6 dB from drive 0.3 to 1)
 
-        a.inputLevel = { -24.0, 24.0 };   // symmetric: the input knob's default is unity gain
-        a.outputGain = { -20.0, 12.0 };   // default -4 dB: a clean amp is quieter
-        a.inputGain = { -20.0, 4.0 };     // drive knob kept low: headroom first
+        a.inputLevel = { -24.0, 24.0 };   // symmetric: unity at the input knob's default
+        a.outputGain = { -11.0, 21.0 };   // default +5 dB: a clean amp is quiet; Sparkle Clean at -15 dBFS RMS
+        a.inputGain = { -14.0, -2.0 };    // clean to drive 0.5 (harmonics -37 dB), a warm edge at full drive (-29 dB)
 
         a.amountOfPreampTubes = 2;        // two stages: the lowest gain of the four
-        a.preampTubes[0] = { 334.0, 1500.0, 1.6, 100000.0, 120.0, 2 };  // lighter cathode: more feedback, more headroom
-        a.preampTubes[1] = { 334.0, 1500.0, 1.8, 100000.0, 120.0, 2 };  // table 2: lower, flatter curve for stage 0
-        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 2 };    // unused (two stages), engine defaults
-        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 2 };      // unused (two stages), engine defaults
-        a.powerTube = { 480.0, 1.0, 0.0, 3400.0, 338.0, 12 };           // a touch more supply: late, round break-up
+        a.preampTubes[0] = { 334.0, 1500.0, 1.6, 100000.0, 20000.0, 2 };  // unbypassed cathode: feedback over the whole band, gain 23
+        a.preampTubes[1] = { 334.0, 1500.0, 1.8, 100000.0, 20000.0, 2 };  // the same, gain 32; table 2's low, open curve for stage 0
+        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 2 };    // not active
+        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 2 };      // not active
+        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 12 };           // table 12: the 6L6-like curve, gain 5.2, flat top
 
-        a.ampIrGain = 6.18;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
-        a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.86, 0.14 };    // bass shelf 90 Hz: x6.86 knob down, x7.00 knob up
-        a.bands[1] = { 6.67, 0.81 };    // middle peak 450 Hz: x6.67 knob down, x7.48 knob up
-        a.bands[2] = { 3.01, 15.17 };   // treble shelf 3.2 kHz: x3.01 knob down, x18.18 knob up
-        a.bands[3] = { 4.82, 6.06 };    // presence peak 6.5 kHz: x4.82 knob down, x10.88 knob up
+        a.eqSampleLimit = 3840;
 
         a.defaultPresetIndex = 0;
         a.presets = {
             { "Sparkle Clean", 0, { { Id::drive, 0.3f }, { Id::treble, 0.65f }, { Id::presence, 0.6f },
                                     { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.5f }, { Id::reverbMix, 0.3f } } },
-            { "Warm Jazz", 1, { { Id::drive, 0.25f }, { Id::bass, 0.6f }, { Id::treble, 0.35f }, { Id::presence, 0.4f },
+            { "Warm Jazz", 1, { { Id::drive, 0.25f }, { Id::master, 0.4f }, { Id::bass, 0.6f }, { Id::treble, 0.35f }, { Id::presence, 0.4f },
                                 { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.35f }, { Id::reverbTone, 0.3f }, { Id::reverbMix, 0.2f } } },
-            { "Surf Spring", 0, { { Id::drive, 0.35f }, { Id::treble, 0.7f },
+            { "Surf Spring", 0, { { Id::drive, 0.35f }, { Id::master, 0.4f }, { Id::treble, 0.7f },
                                   { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.75f }, { Id::reverbTone, 0.6f }, { Id::reverbMix, 0.5f } } },
-            { "Country Snap", 3, { { Id::drive, 0.35f }, { Id::middle, 0.45f }, { Id::treble, 0.7f }, { Id::presence, 0.65f },
+            { "Country Snap", 3, { { Id::drive, 0.35f }, { Id::master, 0.35f }, { Id::middle, 0.45f }, { Id::treble, 0.7f }, { Id::presence, 0.65f },
                                    { Id::delayOn, 1.0f }, { Id::delayTime, 0.12f }, { Id::delayFeedback, 0.1f }, { Id::delayMix, 0.3f } } },
-            { "Pushed Clean", 1, { { Id::drive, 0.55f }, { Id::master, 0.6f },
+            { "Pushed Clean", 1, { { Id::drive, 0.5f }, { Id::master, 0.3f },
                                    { Id::odOn, 1.0f }, { Id::odDrive, 0.2f }, { Id::odLevel, 0.6f } } },
         };
         return a;
@@ -123,38 +126,32 @@ namespace
     Amp rookCrunch()
     {
         Amp a;
-        a.inputType = 2;          // catalogue index 2: the fitted low-shelf input filter
-        a.pellorDrive = 0.7;      // shelf of about -9 dB below 910 Hz: the classic bright crunch
+        a.inputType = 2;          // the British-style shelf input filter
+        a.pellorDrive = 0.7;      // shelf of about -9 dB below 910 Hz: the bright crunch
         a.pellorPresence = 0.65;  // presence boost from 7.7 kHz
-        a.masterMultipliers[0] = 0.0;   // drive fully down turns the amp off
-        a.masterMultipliers[1] = 0.4;   // a non-master-volume amp: the power stage does much of the work
-        a.masterMultipliers[2] = 0.65;
-        a.masterMultipliers[3] = 0.85;
-        a.masterMultipliers[4] = 1.0;
+        a.masterMultipliers[0] = 0.0;
+        a.masterMultipliers[1] = 0.8;   // no master volume: the drive knob pushes the power stage too
+        a.masterMultipliers[2] = 1.4;
+        a.masterMultipliers[3] = 1.8;
+        a.masterMultipliers[4] = 2.2;   // full drive: the power stage clips
 
-        a.inputLevel = { -24.0, 24.0 };   // symmetric: the input knob's default is unity gain
-        a.outputGain = { -30.0, 6.0 };    // default -12 dB
-        a.inputGain = { -10.0, 14.0 };    // drive knob: a little hotter than the Kestrel
+        a.inputLevel = { -24.0, 24.0 };   // symmetric: unity at the input knob's default
+        a.outputGain = { -30.0, 6.0 };    // default -12 dB: Crunch Rhythm at -16 dBFS RMS
+        a.inputGain = { -30.0, 14.0 };    // drive 0.25 clean (-47 dB harmonics), 0.5 edge (-20 dB), 0.75 crunch (-6 dB)
 
-        a.amountOfPreampTubes = 3;
-        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 0 };   // engine defaults
-        a.preampTubes[1] = { 334.0, 820.0, 3.6, 100000.0, 86.0, 0 };    // colder than default: grittier edge
-        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 0 };    // table 0: the bright 12AX7-like curve
-        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 0 };      // unused (three stages), engine defaults
-        a.powerTube = { 460.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // slightly lower supply: earlier sag-like squash
+        a.amountOfPreampTubes = 2;        // two stages, the rest of the grit from the power stage
+        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 30.0, 0 };   // fully bypassed: gain 56 down to the lows, the fat first stage
+        a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 200.0, 0 };   // bypassed above 200 Hz: the lows stay firm when it clips
+        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 0 };    // not active
+        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 0 };      // not active
+        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 14 };           // table 14: the EL34-like curve
 
-        a.ampIrGain = 3.35;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
-        a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.19 };    // bass shelf 120 Hz: x6.85 knob down, x7.04 knob up
-        a.bands[1] = { 6.68, 0.95 };    // middle peak 800 Hz: x6.68 knob down, x7.63 knob up
-        a.bands[2] = { 2.80, 15.98 };   // treble shelf 2.5 kHz: x2.80 knob down, x18.78 knob up
-        a.bands[3] = { 5.25, 4.82 };    // presence peak 5 kHz: x5.25 knob down, x10.07 knob up
+        a.eqSampleLimit = 3840;
 
         a.defaultPresetIndex = 0;
         a.presets = {
-            { "Crunch Rhythm", 2, { { Id::drive, 0.6f }, { Id::bass, 0.55f }, { Id::middle, 0.6f }, { Id::master, 0.6f } } },
-            { "Blues Grit", 1, { { Id::drive, 0.45f }, { Id::middle, 0.65f }, { Id::treble, 0.45f }, { Id::master, 0.5f },
+            { "Crunch Rhythm", 2, { { Id::drive, 0.7f }, { Id::bass, 0.55f }, { Id::middle, 0.6f }, { Id::master, 0.6f } } },
+            { "Blues Grit", 1, { { Id::drive, 0.55f }, { Id::middle, 0.65f }, { Id::treble, 0.45f }, { Id::master, 0.7f },
                                  { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.45f }, { Id::reverbMix, 0.2f } } },
             { "Stack Roar", 2, { { Id::drive, 0.85f }, { Id::bass, 0.6f }, { Id::middle, 0.7f }, { Id::master, 0.7f },
                                  { Id::presence, 0.55f } } },
@@ -170,33 +167,27 @@ namespace
     Amp ravenLead()
     {
         Amp a;
-        a.inputType = 3;          // catalogue index 3: the second fitted low-shelf input filter
-        a.pellorDrive = 0.55;     // shelf of about -10 dB below 420 Hz: tight low end under high gain
+        a.inputType = 3;          // the high-gain shelf input filter
+        a.pellorDrive = 0.55;     // shelf of about -10 dB below 440 Hz: tight low end under high gain
         a.pellorPresence = 0.7;   // presence boost from 6.7 kHz
-        a.masterMultipliers[0] = 0.0;   // drive fully down turns the amp off
+        a.masterMultipliers[0] = 0.0;
         a.masterMultipliers[1] = 0.3;   // the gain comes from the preamp; the power stage stays tight
         a.masterMultipliers[2] = 0.5;
         a.masterMultipliers[3] = 0.7;
         a.masterMultipliers[4] = 0.9;
 
-        a.inputLevel = { -24.0, 24.0 };   // symmetric: the input knob's default is unity gain
-        a.outputGain = { -32.0, 4.0 };    // default -14 dB: four stages are loud
-        a.inputGain = { -6.0, 18.0 };     // drive knob: the hottest of the four
+        a.inputLevel = { -24.0, 24.0 };   // symmetric: unity at the input knob's default
+        a.outputGain = { -29.0, 7.0 };    // default -11 dB: the Raven Lead preset at -16 dBFS RMS
+        a.inputGain = { -56.0, -20.0 };   // four stages saturate at any setting (-12 dB harmonics); drive sets sustain and level
 
         a.amountOfPreampTubes = 4;        // all four stages: the high-gain lead channel
-        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 1 };   // engine defaults
-        a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 86.0, 1 };
-        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 86.0, 1 };
-        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 1 };      // engine's fourth stage; table 1 (darker) smooths stage 0
-        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 12 };           // engine's power values, 6L6-like table 12
+        a.preampTubes[0] = { 334.0, 2700.0, 2.2, 100000.0, 86.0, 1 };   // bias -2.1 V, gain 56; table 1's dark twin takes the fizz off at the first grid
+        a.preampTubes[1] = { 334.0, 820.0, 3.3, 100000.0, 250.0, 1 };   // bypassed above 250 Hz: less bass into the clipping stages
+        a.preampTubes[2] = { 348.0, 820.0, 1.2, 100000.0, 250.0, 1 };   // the same: no flub under high gain
+        a.preampTubes[3] = { 348.0, 100000.0, 3.82, 1.0, 0.0, 1 };      // no feedback, bias -3.82 V: the cold clipper, gain 23
+        a.powerTube = { 468.0, 1.0, 0.0, 3400.0, 338.0, 13 };           // table 13: the 6L6-like curve behind a 5.4 kHz grid low-pass, smooth
 
-        a.ampIrGain = 3.35;       // amp response back to unity through the mids
-        a.cabIrGain = 3.7;        // the four cabinets measure -12.5 to -14 dB mid-band: about unity
-        a.eqSampleLimit = 3840;   // the band responses' full 20 ms at their 192 kHz
-        a.bands[0] = { 6.85, 0.16 };    // bass shelf 100 Hz: x6.85 knob down, x7.01 knob up
-        a.bands[1] = { 6.67, 0.88 };    // middle peak 600 Hz: x6.67 knob down, x7.55 knob up
-        a.bands[2] = { 2.95, 15.40 };   // treble shelf 3 kHz: x2.95 knob down, x18.35 knob up
-        a.bands[3] = { 5.15, 5.11 };    // presence peak 6 kHz: x5.15 knob down, x10.26 knob up
+        a.eqSampleLimit = 3840;
 
         a.defaultPresetIndex = 0;
         a.presets = {

@@ -3,8 +3,8 @@
 #include <vector>
 
 // The factory amplifiers as data: everything their definitions carry besides
-// the impulse-response names. One function per amp fills the record, with the
-// reason for each value beside it.
+// the impulse responses and their gains (FactoryIrs, IrCalibration). One
+// function per amp fills the record, with the reason for each value beside it.
 namespace AmpData
 {
     struct Tube
@@ -20,12 +20,6 @@ namespace AmpData
     struct GainRange
     {
         double min, max;    // dB
-    };
-
-    struct BandGains
-    {
-        double gain;          // wet factor with the knob fully down
-        double realisticGain; // added to it, in proportion, towards the knob fully up
     };
 
     struct Setting
@@ -54,10 +48,7 @@ namespace AmpData
         Tube preampTubes[4] {};
         Tube powerTube {};
 
-        double ampIrGain = 6.0;
-        double cabIrGain = 6.0;
         int eqSampleLimit = 0;
-        BandGains bands[4] {};          // bass, middle, treble, presence
 
         int defaultPresetIndex = 0;
         std::vector<Preset> presets;

@@ -2,6 +2,7 @@
 
 #include "AmpData.h"
 #include "FactoryIrs.h"
+#include "IrCalibration.h"
 #include "ResourceNames.h"
 
 #include "DefinitionsKey.h"
@@ -187,8 +188,10 @@ std::unique_ptr<juce::XmlElement> definitionXml (int ampIndex)
     const auto defaultCabinet = amp.presets.empty() ? 0 : amp.presets[(size_t) amp.defaultPresetIndex].factoryCabinet;
 
     auto* irs = internal->createNewChildElement ("IRSettings");
-    addIrSetting (*irs->createNewChildElement ("CabIr"), memoryName (ResourceNames::cabinetFileName (defaultCabinet)), amp.cabIrGain);
-    addIrSetting (*irs->createNewChildElement ("AmpIr"), memoryName (FactoryIrs::ampIrName (ampIndex, FactoryIrs::Role::amp)), amp.ampIrGain);
+    addIrSetting (*irs->createNewChildElement ("CabIr"), memoryName (ResourceNames::cabinetFileName (defaultCabinet)),
+                  IrCalibration::cabinetGain());
+    addIrSetting (*irs->createNewChildElement ("AmpIr"), memoryName (FactoryIrs::ampIrName (ampIndex, FactoryIrs::Role::amp)),
+                  IrCalibration::ampIrGain (ampIndex));
 
     auto* eq = internal->createNewChildElement ("EQSettings");
     eq->setAttribute ("eqSampleLimit", amp.eqSampleLimit);
@@ -202,8 +205,9 @@ std::unique_ptr<juce::XmlElement> definitionXml (int ampIndex)
         auto* band = eq->createNewChildElement (bandTags[b]);
         band->setAttribute ("lowIrFileName", memoryName (FactoryIrs::ampIrName (ampIndex, FactoryIrs::bandRoles[b][0])));
         band->setAttribute ("highIrFileName", memoryName (FactoryIrs::ampIrName (ampIndex, FactoryIrs::bandRoles[b][1])));
-        band->setAttribute ("gain", amp.bands[b].gain);
-        band->setAttribute ("realisticGain", amp.bands[b].realisticGain);
+        const auto gains = IrCalibration::bandGains (ampIndex, b);
+        band->setAttribute ("gain", gains.gain);
+        band->setAttribute ("realisticGain", gains.realisticGain);
     }
 
     // The fifth entry is stored by the program but drives no band: no responses,

@@ -1,5 +1,7 @@
 #include "FactoryIrs.h"
 
+#include "CabinetModel.h"
+#include "IrDesign.h"
 #include "ResourceNames.h"
 #include "processor/model/FactoryNames.h"
 
@@ -9,9 +11,9 @@ namespace FactoryIrs
 {
 namespace
 {
-    using Type = IrDesign::FilterStage::Type;
-    using IrDesign::FilterStage;
-    using IrDesign::Recipe;
+    using Type = IrDesign::Section::Type;
+    using IrDesign::Section;
+    using Sections = std::vector<Section>;
 
     constexpr int ampIrRate = 192000;
     constexpr int ampIrFrames = 3840;   // 20 ms
@@ -20,12 +22,19 @@ namespace
     constexpr int cabinetFrames = 48000; // 0.5 s
     constexpr int delayFrames = 1920;   // 10 ms
 
-    // Every response ends with this gentle roll-off, so almost nothing lies above
-    // the Nyquist frequency of 44.1 and 48 kHz sessions and the convolution
-    // engine's normalisation treats all of them alike.
-    const FilterStage airRollOff { Type::lowPass, 17000.0, 0.707 };
+    // Every amplifier response ends in a fourth-order Butterworth roll-off at
+    // 20 kHz: almost nothing lies above the Nyquist frequency of 44.1 and 48 kHz
+    // sessions, so the convolution engine's resampling (a gentle low-pass and
+    // linear interpolation) folds nothing back into the audio band, where it
+    // would move a band's cut or boost by several dB.
+    Sections withAirRollOff (Sections sections)
+    {
+        sections.push_back ({ Type::lowPass, 20000.0, 0.5412 });
+        sections.push_back ({ Type::lowPass, 20000.0, 1.3066 });
+        return sections;
+    }
 
-    // One tone-control band: the filter shape and the two ends of the knob.
+    // One tone band: its filter shape and how far the knob's two ends move it.
     struct Band
     {
         Type type;
@@ -37,42 +46,63 @@ namespace
 
     struct AmpVoicing
     {
-        const char* tag;  // five letters, the first half of every response name of the amp
-        Recipe amp;       // the amplifier's own coloration, after the tube stages
-        Recipe post;      // the post-amp equaliser's response, faded in above master 0.5
-        Band bands[4];    // bass, middle, treble, presence
+        const char* tag;   // five letters, the first half of every response name of the amp
+        Sections toneStack; // the amp's own response (its tone stack with the knobs at noon)
+        Sections cranked;   // the post-amp response faded in above master 0.5
+        Band bands[4];      // bass, middle, treble, presence
     };
+
+    // Shared band shapes. Their centres stay inside FactoryIrs::bandRanges and
+    // their widths are chosen so that a band's full swing moves its neighbours'
+    // ranges by well under 3 dB: bass a gentle low shelf, middle and treble
+    // bells of about 1.3 octaves, presence a bell high enough to sit above the
+    // treble range.
+    constexpr Band bass (double hz)     { return { Type::lowShelf, hz, 0.8, -10.0, 10.0 }; }
+    constexpr Band middle (double hz)   { return { Type::peak, hz, 1.1, -10.0, 9.0 }; }
+    constexpr Band treble (double hz)   { return { Type::peak, hz, 1.2, -10.0, 9.0 }; }
+    constexpr Band presence (double hz) { return { Type::peak, hz, 1.0, -9.0, 8.0 }; }
 
     const AmpVoicing& voicing (int ampIndex)
     {
         static const AmpVoicing voicings[] = {
             { "kstrl",
-              // British fifty-watt: tight lows, a broad upper-mid push, soft top.
-              { { { Type::highPass, 70, 0.7 }, { Type::peak, 800, 0.8, 3.0 }, { Type::lowPass, 9000, 0.7 }, airRollOff }, {}, {}, 0.3 },
-              { { { Type::highPass, 35, 0.7 }, { Type::peak, 110, 0.9, 4.0 }, { Type::highShelf, 4000, 0.8, -3.0 }, { Type::lowPass, 11000, 0.7 } }, {}, {}, 0.3 },
-              { { Type::lowShelf, 110, 0.8, -12, 10 }, { Type::peak, 650, 0.8, -12, 9 },
-                { Type::highShelf, 2800, 0.8, -12, 10 }, { Type::peak, 5500, 1.0, -10, 8 } } },
+              // British fifty-watt: the tone stack's shallow mid dip at 650 Hz
+              // and an upper-mid lift that gives the crunch its edge.
+              { { Type::highPass, 60, 0.7 }, { Type::peak, 650, 0.7, -5.0 }, { Type::peak, 2200, 0.9, 3.5 },
+                { Type::lowPass, 11000, 0.7 } },
+              // Cranked: the power stage's looser low end and a pushed upper mid.
+              { { Type::highPass, 45, 0.7 }, { Type::peak, 110, 1.0, 3.5 }, { Type::peak, 1600, 0.8, 2.0 },
+                { Type::highShelf, 6000, 0.7, -3.0 } },
+              { bass (120), middle (650), treble (2500), presence (6500) } },
 
             { "heron",
-              // American clean: deep lows, scooped low mids, open and sparkling top.
-              { { { Type::highPass, 55, 0.7 }, { Type::peak, 420, 0.7, -3.0 }, { Type::highShelf, 3000, 0.8, 2.0 }, { Type::lowPass, 12000, 0.7 }, airRollOff }, {}, {}, 0.3 },
-              { { { Type::highPass, 35, 0.7 }, { Type::peak, 90, 0.8, 3.0 }, { Type::highShelf, 5000, 0.8, 1.5 }, { Type::lowPass, 13000, 0.7 } }, {}, {}, 0.3 },
-              { { Type::lowShelf, 90, 0.8, -12, 10 }, { Type::peak, 450, 0.7, -12, 9 },
-                { Type::highShelf, 3200, 0.8, -12, 10 }, { Type::peak, 6500, 0.9, -10, 8 } } },
+              // American clean: the classic deep mid scoop at 450 Hz, round lows
+              // and an open top for the chime.
+              { { Type::highPass, 45, 0.7 }, { Type::lowShelf, 120, 0.7, 2.0 }, { Type::peak, 450, 0.6, -9.0 },
+                { Type::highShelf, 3000, 0.7, 3.0 }, { Type::lowPass, 13000, 0.7 } },
+              // Cranked: fuller lows and a softer top, the sag of a clean amp pushed hard.
+              { { Type::highPass, 40, 0.7 }, { Type::peak, 90, 0.9, 3.0 }, { Type::peak, 700, 0.7, 1.5 },
+                { Type::highShelf, 5000, 0.7, -2.0 } },
+              { bass (100), middle (500), treble (2800), presence (7000) } },
 
             { "rookc",
-              // Crunch: firm low end and a pronounced 1.2 kHz bite.
-              { { { Type::highPass, 80, 0.8 }, { Type::peak, 1200, 0.9, 4.0 }, { Type::lowPass, 8000, 0.7 }, airRollOff }, {}, {}, 0.3 },
-              { { { Type::highPass, 35, 0.7 }, { Type::peak, 130, 1.0, 4.5 }, { Type::peak, 1800, 0.8, 2.0 }, { Type::lowPass, 10000, 0.7 } }, {}, {}, 0.3 },
-              { { Type::lowShelf, 120, 0.8, -12, 10 }, { Type::peak, 800, 0.9, -12, 9 },
-                { Type::highShelf, 2500, 0.8, -12, 10 }, { Type::peak, 5000, 1.0, -10, 8 } } },
+              // Crunch: no mid scoop, a forward 1.2 kHz bark and a firm low end.
+              { { Type::highPass, 75, 0.75 }, { Type::peak, 300, 0.8, -2.0 }, { Type::peak, 1200, 0.8, 4.5 },
+                { Type::lowPass, 9500, 0.7 } },
+              // Cranked: the low-mid thump and the top softened by the power stage.
+              { { Type::highPass, 50, 0.7 }, { Type::peak, 130, 1.0, 3.0 }, { Type::peak, 1800, 0.8, 1.5 },
+                { Type::highShelf, 5500, 0.7, -3.5 } },
+              { bass (120), middle (800), treble (2400), presence (6000) } },
 
             { "raven",
-              // High gain lead: tight bass, vocal mids, the fizz taken off early.
-              { { { Type::highPass, 90, 0.9 }, { Type::peak, 650, 0.8, 2.0 }, { Type::peak, 2500, 1.0, 3.0 }, { Type::lowPass, 7500, 0.7 }, airRollOff }, {}, {}, 0.3 },
-              { { { Type::highPass, 35, 0.7 }, { Type::peak, 100, 1.1, 5.0 }, { Type::peak, 700, 0.7, -2.0 }, { Type::lowPass, 9000, 0.7 } }, {}, {}, 0.3 },
-              { { Type::lowShelf, 100, 0.8, -12, 10 }, { Type::peak, 600, 0.8, -12, 9 },
-                { Type::highShelf, 3000, 0.8, -12, 10 }, { Type::peak, 6000, 1.1, -10, 8 } } },
+              // High-gain lead: a tight low cut against mud, a scooped 750 Hz,
+              // an articulate 2.8 kHz and the fizz of four stages taken off early.
+              { { Type::highPass, 95, 0.8 }, { Type::peak, 750, 0.8, -6.0 }, { Type::peak, 2800, 1.0, 4.0 },
+                { Type::lowPass, 7500, 0.7 } },
+              // Cranked: more chug around 100 Hz, the fizz trimmed further.
+              { { Type::highPass, 60, 0.7 }, { Type::peak, 100, 1.1, 4.0 }, { Type::peak, 650, 0.8, -1.5 },
+                { Type::highShelf, 5000, 0.7, -3.0 } },
+              { bass (110), middle (700), treble (2700), presence (7000) } },
         };
 
         static_assert (std::size (voicings) == std::size (FactoryNames::amps));
@@ -97,47 +127,23 @@ namespace
         return "";
     }
 
-    // A band's response: an impulse through the band filter, so the knob's end
-    // is the plain signal with that band cut or boosted.
-    Recipe bandRecipe (const Band& band, bool high)
+    // A minimum-phase response of the sections' magnitude, faded over its last
+    // fifth (by then the longest of these filters has decayed by over 80 dB).
+    std::vector<float> designMinimumPhase (const Sections& sections, int frames)
     {
-        return { { { band.type, band.hz, band.q, high ? band.boostDb : band.cutDb }, airRollOff }, {}, {}, 0.25 };
+        auto h = IrDesign::minimumPhase (IrDesign::magnitudeOf (withAirRollOff (sections)), ampIrRate, frames);
+        IrDesign::fadeOut (h, 0.2);
+        return IrDesign::toFloat (h);
     }
 
-    File ampFile (const juce::String& name, int frames, const Recipe& recipe)
+    std::vector<float> bandResponse (const Band& band, bool high)
     {
-        return { name, ampIrRate, frames, recipe, WavEncoding::Header::extensibleWithFact, {} };
+        return designMinimumPhase ({ { band.type, band.hz, band.q, high ? band.boostDb : band.cutDb } }, ampIrFrames);
     }
 
-    struct Cabinet
+    File ampFile (const juce::String& name, int frames, std::vector<float> samples)
     {
-        Recipe recipe;
-        size_t extraMetadataBytes; // a reserved chunk after the INFO list, 0 for none
-    };
-
-    const Cabinet& cabinet (int index)
-    {
-        static const Cabinet cabinets[] = {
-            // Ashby 1x12 Open: open back, so less low end and a negative back-wave reflection.
-            { { { { Type::highPass, 95, 0.9 }, { Type::peak, 180, 1.0, -2 }, { Type::peak, 2200, 1.3, 5 }, { Type::peak, 4000, 2.0, -3 },
-                  { Type::lowPass, 5800, 0.54 }, { Type::lowPass, 6500, 1.31 } },
-                { { 1.6, -0.35 }, { 4.1, 0.15 } }, { -42, 25, 11 }, 0.2 }, 0 },
-            // Marlow 2x12: closed back, moderate low resonance, smooth mids.
-            { { { { Type::highPass, 80, 1.1 }, { Type::peak, 120, 1.2, 2 }, { Type::peak, 500, 0.9, -2 }, { Type::peak, 2600, 1.2, 4 },
-                  { Type::lowPass, 5500, 0.54 }, { Type::lowPass, 6200, 1.31 } },
-                { { 0.9, 0.3 }, { 2.7, 0.12 } }, { -45, 22, 23 }, 0.2 }, 0 },
-            // Thorne 4x12: big closed-back thump, scooped low mids, darkest top.
-            { { { { Type::highPass, 75, 1.3 }, { Type::peak, 110, 1.4, 4 }, { Type::peak, 400, 1.0, -3 }, { Type::peak, 2000, 1.0, 3 },
-                  { Type::peak, 3200, 1.5, 3 }, { Type::lowPass, 4800, 0.54 }, { Type::lowPass, 5400, 1.31 } },
-                { { 0.6, 0.35 }, { 2.2, 0.15 } }, { -45, 30, 37 }, 0.2 }, 1556 },
-            // Brook 4x10: tight and bright, the most top end of the four.
-            { { { { Type::highPass, 90, 1.0 }, { Type::peak, 160, 1.1, 2 }, { Type::peak, 1400, 0.9, 2 }, { Type::peak, 3500, 1.4, 4 },
-                  { Type::lowPass, 6500, 0.54 }, { Type::lowPass, 7200, 1.31 } },
-                { { 0.7, 0.25 }, { 1.9, 0.12 } }, { -44, 20, 53 }, 0.2 }, 0 },
-        };
-
-        static_assert (std::size (cabinets) == std::size (FactoryNames::cabinets));
-        return cabinets[index];
+        return { name, ampIrRate, frames, std::move (samples), WavEncoding::Header::extensibleWithFact, {} };
     }
 }
 
@@ -151,25 +157,30 @@ juce::String postAmpIrName (int ampIndex)
     return FactoryNames::amps[ampIndex].postAmpIrFile;
 }
 
+std::vector<File> ampResponsesOf (int ampIndex)
+{
+    const auto& v = voicing (ampIndex);
+    std::vector<File> files;
+    files.push_back (ampFile (ampIrName (ampIndex, Role::amp), ampIrFrames, designMinimumPhase (v.toneStack, ampIrFrames)));
+
+    for (int b = 0; b < 4; ++b)
+        for (int end = 0; end < 2; ++end)
+            files.push_back (ampFile (ampIrName (ampIndex, bandRoles[b][end]), ampIrFrames, bandResponse (v.bands[b], end == 1)));
+
+    return files;
+}
+
 std::vector<File> ampResponses()
 {
     std::vector<File> files;
     const auto numAmps = (int) std::size (FactoryNames::amps);
 
     for (int a = 0; a < numAmps; ++a)
-    {
-        const auto& v = voicing (a);
-        files.push_back (ampFile (ampIrName (a, Role::amp), ampIrFrames, v.amp));
-
-        for (int b = 0; b < 4; ++b)
-        {
-            files.push_back (ampFile (ampIrName (a, bandRoles[b][0]), ampIrFrames, bandRecipe (v.bands[b], false)));
-            files.push_back (ampFile (ampIrName (a, bandRoles[b][1]), ampIrFrames, bandRecipe (v.bands[b], true)));
-        }
-    }
+        for (auto& f : ampResponsesOf (a))
+            files.push_back (std::move (f));
 
     for (int a = 0; a < numAmps; ++a)
-        files.push_back (ampFile (postAmpIrName (a), postIrFrames, voicing (a).post));
+        files.push_back (ampFile (postAmpIrName (a), postIrFrames, designMinimumPhase (voicing (a).cranked, postIrFrames)));
 
     return files;
 }
@@ -180,17 +191,21 @@ std::vector<File> cabinetResponses()
 
     for (int i = 0; i < (int) std::size (FactoryNames::cabinets); ++i)
     {
-        const auto& c = cabinet (i);
+        const auto& model = CabinetModel::factoryCabinet (i);
 
         // A short INFO list after the samples names the tool; the 4x12 capture
         // also carries a larger reserved block, as capture files often do.
         std::vector<WavEncoding::Chunk> metadata { WavEncoding::makeInfoList ({ { "ISFT", "resgen 1.0" } }) };
 
-        if (c.extraMetadataBytes > 0)
-            metadata.push_back (WavEncoding::makeJunk (c.extraMetadataBytes - 8));
+        if (model.extraMetadataBytes > 0)
+            metadata.push_back (WavEncoding::makeJunk (model.extraMetadataBytes - 8));
 
-        files.push_back ({ ResourceNames::cabinetFileName (i), cabinetRate, cabinetFrames,
-                           c.recipe, WavEncoding::Header::plainPcm, std::move (metadata) });
+        auto h = IrDesign::fromResponse ([&model] (double hz) { return CabinetModel::response (model, hz); },
+                                         cabinetRate, cabinetFrames);
+        IrDesign::fadeOut (h, 0.2);
+
+        files.push_back ({ ResourceNames::cabinetFileName (i), cabinetRate, cabinetFrames, IrDesign::toFloat (h),
+                           WavEncoding::Header::plainPcm, std::move (metadata) });
     }
 
     return files;
@@ -198,24 +213,27 @@ std::vector<File> cabinetResponses()
 
 File delayResponse()
 {
-    // Lo-fi echo: a telephone-like band from about 350 Hz to 3 kHz with two
-    // close reflections and a little grit, so each repeat blurs further.
-    const Recipe recipe { { { Type::highPass, 350, 0.7 }, { Type::peak, 1200, 0.7, 3 },
-                            { Type::lowPass, 2800, 0.54 }, { Type::lowPass, 3000, 1.31 } },
-                          { { 1.3, 0.3 }, { 3.1, 0.15 } },
-                          { -30, 2.0, 7 },
-                          0.35 };
+    // Lo-fi echo: a band from about 150 Hz to 3 kHz with a soft 900 Hz lift,
+    // like a small bucket-brigade delay, and three all-pass sections that
+    // spread the transients over a few milliseconds. Each pass through the
+    // feedback path darkens and blurs the repeat a little more, without the
+    // comb colouring that reflections would build up in the loop. The band is
+    // wide enough that, once the convolution has normalised it, a repeat at
+    // full feedback loses about 4 dB at 48 kHz (the delay adds 4 dB per pass).
+    const Sections sections { { Type::highPass, 150, 0.6 }, { Type::peak, 900, 0.7, 1.5 },
+                              { Type::lowPass, 3000, 0.6 }, { Type::lowPass, 5500, 0.7 },
+                              { Type::allPass, 350, 0.6 }, { Type::allPass, 800, 0.7 }, { Type::allPass, 1700, 0.8 } };
 
-    return { FactoryNames::delayIrFile, ampIrRate, delayFrames, recipe, WavEncoding::Header::extensibleWithFact, {} };
-}
+    auto h = IrDesign::fromResponse ([&sections] (double hz) { return IrDesign::response (sections, hz); },
+                                     ampIrRate, delayFrames);
+    IrDesign::fadeOut (h, 0.3);
 
-std::vector<float> renderSamples (const File& file)
-{
-    return IrDesign::render (file.recipe, file.sampleRate, file.numFrames);
+    return { FactoryNames::delayIrFile, ampIrRate, delayFrames, IrDesign::toFloat (h),
+             WavEncoding::Header::extensibleWithFact, {} };
 }
 
 juce::MemoryBlock encode (const File& file)
 {
-    return WavEncoding::encodeMono24 (renderSamples (file), file.sampleRate, file.header, file.chunksAfterData);
+    return WavEncoding::encodeMono24 (file.samples, file.sampleRate, file.header, file.chunksAfterData);
 }
 }

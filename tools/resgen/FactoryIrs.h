@@ -1,15 +1,14 @@
 #pragma once
 
-#include "IrDesign.h"
 #include "WavEncoding.h"
 
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
-// The factory impulse responses: their names, their formats and the recipe
-// each one is rendered from. The amplifier definitions name the amplifier
-// responses through ampIrName, so both always agree.
+// The factory impulse responses: their names, their formats and their designs.
+// The amplifier definitions name the amplifier responses through ampIrName, so
+// both always agree.
 namespace FactoryIrs
 {
     // The nine responses an amplifier definition names for itself.
@@ -22,6 +21,16 @@ namespace FactoryIrs
         { Role::presenceLow, Role::presenceHigh },
     };
 
+    // Where each tone band acts, for every amp (bass, middle, treble, presence):
+    // the band designs keep their centres inside these ranges and keep each
+    // band's effect on the other ranges small.
+    struct Range
+    {
+        double lowHz, highHz;
+    };
+
+    inline constexpr Range bandRanges[4] = { { 50.0, 150.0 }, { 400.0, 1000.0 }, { 1800.0, 3500.0 }, { 5500.0, 9000.0 } };
+
     // Ten letters: the amp's five-letter tag followed by a five-letter role.
     juce::String ampIrName (int ampIndex, Role role);
 
@@ -33,15 +42,17 @@ namespace FactoryIrs
         juce::String fileName;
         int sampleRate;
         int numFrames;
-        IrDesign::Recipe recipe;
+        std::vector<float> samples;
         WavEncoding::Header header;
         std::vector<WavEncoding::Chunk> chunksAfterData;
     };
+
+    // One amp's nine responses (its own, then each band's low and high) in Role order.
+    std::vector<File> ampResponsesOf (int ampIndex);
 
     std::vector<File> ampResponses();      // 36 of 20 ms, then the 4 post-amp ones of 50 ms
     std::vector<File> cabinetResponses();  // in the cabinet menu's order
     File delayResponse();
 
-    std::vector<float> renderSamples (const File& file);
     juce::MemoryBlock encode (const File& file);
 }

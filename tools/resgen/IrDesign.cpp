@@ -9,149 +9,185 @@ namespace
 {
     constexpr double pi = 3.14159265358979323846;
 
-    struct Biquad
+    // Long enough that the designs' time aliasing is far below the 24-bit floor.
+    int transformSize (int numFrames)
     {
-        double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        double z1 = 0, z2 = 0;
+        int n = 1 << 16;
 
-        double process (double x) noexcept
-        {
-            // Transposed direct form II: well behaved for the low cutoffs used here.
-            const auto y = b0 * x + z1;
-            z1 = b1 * x - a1 * y + z2;
-            z2 = b2 * x - a2 * y;
-            return y;
-        }
-    };
+        while (n < 8 * numFrames)
+            n *= 2;
 
-    Biquad makeBiquad (const FilterStage& stage, double sampleRate)
-    {
-        const auto w0 = 2.0 * pi * stage.hz / sampleRate;
-        const auto cosW0 = std::cos (w0);
-        const auto sinW0 = std::sin (w0);
-        const auto a = std::pow (10.0, stage.gainDb / 40.0);
-
-        double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
-
-        switch (stage.type)
-        {
-            case FilterStage::Type::lowPass:
-            {
-                const auto alpha = sinW0 / (2.0 * stage.q);
-                b0 = (1.0 - cosW0) / 2.0; b1 = 1.0 - cosW0; b2 = b0;
-                a0 = 1.0 + alpha; a1 = -2.0 * cosW0; a2 = 1.0 - alpha;
-                break;
-            }
-            case FilterStage::Type::highPass:
-            {
-                const auto alpha = sinW0 / (2.0 * stage.q);
-                b0 = (1.0 + cosW0) / 2.0; b1 = -(1.0 + cosW0); b2 = b0;
-                a0 = 1.0 + alpha; a1 = -2.0 * cosW0; a2 = 1.0 - alpha;
-                break;
-            }
-            case FilterStage::Type::peak:
-            {
-                const auto alpha = sinW0 / (2.0 * stage.q);
-                b0 = 1.0 + alpha * a; b1 = -2.0 * cosW0; b2 = 1.0 - alpha * a;
-                a0 = 1.0 + alpha / a; a1 = -2.0 * cosW0; a2 = 1.0 - alpha / a;
-                break;
-            }
-            case FilterStage::Type::lowShelf:
-            case FilterStage::Type::highShelf:
-            {
-                const auto alpha = sinW0 / 2.0 * std::sqrt ((a + 1.0 / a) * (1.0 / stage.q - 1.0) + 2.0);
-                const auto twoSqrtAAlpha = 2.0 * std::sqrt (a) * alpha;
-                const auto sign = stage.type == FilterStage::Type::lowShelf ? 1.0 : -1.0;
-
-                b0 = a * ((a + 1) - sign * (a - 1) * cosW0 + twoSqrtAAlpha);
-                b1 = sign * 2 * a * ((a - 1) - sign * (a + 1) * cosW0);
-                b2 = a * ((a + 1) - sign * (a - 1) * cosW0 - twoSqrtAAlpha);
-                a0 = (a + 1) + sign * (a - 1) * cosW0 + twoSqrtAAlpha;
-                a1 = -sign * 2 * ((a - 1) + sign * (a + 1) * cosW0);
-                a2 = (a + 1) + sign * (a - 1) * cosW0 - twoSqrtAAlpha;
-                break;
-            }
-        }
-
-        Biquad q;
-        q.b0 = b0 / a0; q.b1 = b1 / a0; q.b2 = b2 / a0;
-        q.a1 = a1 / a0; q.a2 = a2 / a0;
-        return q;
-    }
-
-    // A small linear congruential generator: its sequence is fixed by the
-    // standard constants, unlike the library distributions.
-    struct NoiseSource
-    {
-        std::uint32_t state;
-
-        double next() noexcept
-        {
-            state = state * 1664525u + 1013904223u;
-            return (double) (state >> 8) / (double) (1u << 23) - 1.0;
-        }
-    };
-
-    std::vector<double> makeExcitation (const Recipe& recipe, double sampleRate, int numFrames)
-    {
-        std::vector<double> x ((size_t) numFrames, 0.0);
-        x[0] = 1.0;
-
-        for (const auto& r : recipe.reflections)
-        {
-            const auto pos = (size_t) std::lround (r.delayMs * 0.001 * sampleRate);
-
-            if (pos < x.size())
-                x[pos] += r.gain;
-        }
-
-        if (recipe.tail.levelDb > -199.0)
-        {
-            NoiseSource noise { recipe.tail.seed };
-            const auto level = std::pow (10.0, recipe.tail.levelDb / 20.0);
-            const auto decaySamples = recipe.tail.decayMs * 0.001 * sampleRate;
-
-            for (size_t i = 1; i < x.size(); ++i)
-                x[i] += level * std::exp (-(double) i / decaySamples) * noise.next();
-        }
-
-        return x;
+        return n;
     }
 }
 
-std::vector<float> render (const Recipe& recipe, double sampleRate, int numFrames, double peak)
+Complex response (const Section& section, double hz)
 {
-    auto y = makeExcitation (recipe, sampleRate, numFrames);
+    using Type = Section::Type;
+    const Complex s (0.0, hz / section.hz);
+    const auto q = section.q;
+    const auto a = std::pow (10.0, section.gainDb / 40.0);
+    const auto sqrtA = std::sqrt (a);
 
-    for (const auto& stage : recipe.stages)
+    switch (section.type)
     {
-        auto filter = makeBiquad (stage, sampleRate);
-
-        for (auto& s : y)
-            s = filter.process (s);
+        case Type::lowPass1:  return 1.0 / (1.0 + s);
+        case Type::highPass1: return s / (1.0 + s);
+        case Type::lowPass:   return 1.0 / (s * s + s / q + 1.0);
+        case Type::highPass:  return s * s / (s * s + s / q + 1.0);
+        case Type::peak:      return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
+        case Type::lowShelf:  return a * (s * s + s * (sqrtA / q) + a) / (a * s * s + s * (sqrtA / q) + 1.0);
+        case Type::highShelf: return a * (a * s * s + s * (sqrtA / q) + 1.0) / (s * s + s * (sqrtA / q) + a);
+        case Type::allPass:   return (s * s - s / q + 1.0) / (s * s + s / q + 1.0);
     }
 
-    // Half-cosine fade over the end, so the response stops at exactly zero.
-    const auto fadeLength = std::max (1, (int) std::lround (recipe.fadeFraction * numFrames));
+    return 1.0;
+}
+
+Complex response (const std::vector<Section>& sections, double hz)
+{
+    Complex h (1.0, 0.0);
+
+    for (const auto& s : sections)
+        h *= response (s, hz);
+
+    return h;
+}
+
+Magnitude magnitudeOf (std::vector<Section> sections)
+{
+    return [sections = std::move (sections)] (double hz) { return std::abs (response (sections, hz)); };
+}
+
+void fft (std::vector<Complex>& data, bool inverse)
+{
+    const auto n = data.size();
+
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        auto bit = n >> 1;
+
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+
+        j ^= bit;
+
+        if (i < j)
+            std::swap (data[i], data[j]);
+    }
+
+    for (size_t len = 2; len <= n; len <<= 1)
+    {
+        const auto angle = 2.0 * pi / (double) len * (inverse ? 1.0 : -1.0);
+
+        for (size_t k = 0; k < len / 2; ++k)
+        {
+            // Each twiddle from its own angle: no drift over long transforms.
+            const Complex w (std::cos (angle * (double) k), std::sin (angle * (double) k));
+
+            for (size_t start = 0; start < n; start += len)
+            {
+                const auto u = data[start + k];
+                const auto v = data[start + k + len / 2] * w;
+                data[start + k] = u + v;
+                data[start + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+std::vector<double> minimumPhase (const Magnitude& magnitude, double sampleRate, int numFrames)
+{
+    const auto n = (size_t) transformSize (numFrames);
+    std::vector<Complex> x (n);
+
+    // Log magnitude on the full circle (real and even), floored at -200 dB.
+    for (size_t k = 0; k <= n / 2; ++k)
+    {
+        const auto hz = (double) k * sampleRate / (double) n;
+        const auto logMag = std::log (std::max (magnitude (hz), 1.0e-10));
+        x[k] = logMag;
+
+        if (k > 0 && k < n / 2)
+            x[n - k] = logMag;
+    }
+
+    // Real cepstrum, folded onto positive quefrencies: the minimum-phase log spectrum.
+    fft (x, true);
+
+    for (auto& c : x)
+        c /= (double) n;
+
+    for (size_t i = 1; i < n / 2; ++i)
+    {
+        x[i] *= 2.0;
+        x[n - i] = 0.0;
+    }
+
+    fft (x, false);
+
+    for (auto& c : x)
+        c = std::exp (c);
+
+    fft (x, true);
+
+    std::vector<double> h ((size_t) numFrames);
+
+    for (size_t i = 0; i < h.size(); ++i)
+        h[i] = x[i].real() / (double) n;
+
+    return h;
+}
+
+std::vector<double> fromResponse (const Response& responseAt, double sampleRate, int numFrames)
+{
+    const auto n = (size_t) transformSize (numFrames);
+    std::vector<Complex> x (n);
+
+    for (size_t k = 1; k < n / 2; ++k)
+    {
+        const auto h = responseAt ((double) k * sampleRate / (double) n);
+        x[k] = h;
+        x[n - k] = std::conj (h);
+    }
+
+    x[0] = responseAt (0.0).real();
+
+    fft (x, true);
+
+    std::vector<double> h ((size_t) numFrames);
+
+    for (size_t i = 0; i < h.size(); ++i)
+        h[i] = x[i].real() / (double) n;
+
+    return h;
+}
+
+void fadeOut (std::vector<double>& samples, double fraction)
+{
+    const auto numFrames = (int) samples.size();
+    const auto fadeLength = std::max (1, (int) std::lround (fraction * numFrames));
     const auto fadeStart = numFrames - fadeLength;
 
     for (int i = fadeStart; i < numFrames; ++i)
     {
         const auto t = (double) (i - fadeStart + 1) / (double) fadeLength;
-        y[(size_t) i] *= 0.5 * (1.0 + std::cos (pi * t));
+        samples[(size_t) i] *= 0.5 * (1.0 + std::cos (pi * t));
     }
+}
 
+std::vector<float> toFloat (const std::vector<double>& samples, double peak)
+{
     double largest = 0.0;
 
-    for (auto s : y)
+    for (auto s : samples)
         largest = std::max (largest, std::abs (s));
 
     const auto scale = largest > 0.0 ? peak / largest : 0.0;
+    std::vector<float> out (samples.size());
 
-    std::vector<float> out (y.size());
-
-    for (size_t i = 0; i < y.size(); ++i)
-        out[i] = (float) (y[i] * scale);
+    for (size_t i = 0; i < samples.size(); ++i)
+        out[i] = (float) (samples[i] * scale);
 
     return out;
 }

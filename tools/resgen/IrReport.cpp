@@ -1,6 +1,7 @@
 #include "IrReport.h"
 
 #include "FactoryIrs.h"
+#include "IrCalibration.h"
 #include "IrDesign.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -113,35 +114,25 @@ void print (double rate, juce::OutputStream& out)
 
     out << "  mid-band\n";
 
-    const auto ampFiles = FactoryIrs::ampResponses();
-    std::vector<Measured> measured;
-
-    for (const auto& f : ampFiles)
-    {
-        measured.push_back (measure (f, rate));
-        printRow (measured.back(), rate, out);
-    }
+    for (const auto& f : FactoryIrs::ampResponses())
+        printRow (measure (f, rate), rate, out);
 
     for (const auto& f : FactoryIrs::cabinetResponses())
         printRow (measure (f, rate), rate, out);
 
     printRow (measure (FactoryIrs::delayResponse(), rate), rate, out);
 
-    // Gains that bring each response to unity: the amp response over the mid
-    // band (its node multiplies by gain + 1), each band's two ends in the
-    // band's flat region.
-    constexpr double bandReferenceHz[] = { 2000.0, 6000.0, 250.0, 500.0 };
-    out << "\nSuggested gains (unity in the flat region):\n";
+    out << "\nGains of the definitions (IrCalibration, for " << IrCalibration::referenceRate << " Hz):\n";
+    out << "cabinets: " << IrCalibration::cabinetGain() << "\n";
 
-    for (size_t a = 0; a + 9 <= measured.size() && a < 36; a += 9)
+    for (int a = 0; a < 4; ++a)
     {
-        out << measured[a].name << ": ampIrGain " << juce::String (1.0 / midBandGain (measured[a].response, rate) - 1.0, 2);
+        out << FactoryIrs::ampIrName (a, FactoryIrs::Role::amp) << ": ampIrGain " << IrCalibration::ampIrGain (a);
 
-        for (size_t b = 0; b < 4; ++b)
+        for (int b = 0; b < 4; ++b)
         {
-            const auto low = 1.0 / IrDesign::magnitudeAt (measured[a + 1 + 2 * b].response, rate, bandReferenceHz[b]);
-            const auto high = 1.0 / IrDesign::magnitudeAt (measured[a + 2 + 2 * b].response, rate, bandReferenceHz[b]);
-            out << "  band " << (int) b << " ends " << juce::String (low, 2) << " / " << juce::String (high, 2);
+            const auto g = IrCalibration::bandGains (a, b);
+            out << "  band " << b << " " << g.gain << " + " << g.realisticGain;
         }
 
         out << "\n";
