@@ -99,6 +99,34 @@ namespace
             return out;
         }
 
+        // Own band against the mean of the others, in dB.
+        double contrast (int bandIndex, float knobValue)
+        {
+            const auto r = impulseResponse (knobValue);
+            double others = 0.0;
+
+            for (int b = 0; b < 4; ++b)
+                if (b != bandIndex)
+                    others += meanDb (r, bandRanges[b]) / 3.0;
+
+            return meanDb (r, bandRanges[bandIndex]) - others;
+        }
+
+        // Runs on until both ends of the knob show their band's shape (the
+        // responses load on background threads), or a few seconds have passed.
+        void settle (int bandIndex)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+
+            while (std::chrono::steady_clock::now() < deadline
+                   && (contrast (bandIndex, 0.0f) > -3.0 || contrast (bandIndex, 1.0f) < 3.0))
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+                run (0.0f, 0.2);
+                run (1.0f, 0.2);
+            }
+        }
+
         std::atomic<float> knob { 0.0f };
         EQWithIR node;
     };
@@ -125,11 +153,8 @@ TEST (FactorySound, EachToneKnobMovesItsOwnBandAndLeavesTheOthers)
 
     waitForLoads();
 
-    for (auto& band : bands)
-    {
-        band->run (0.0f, 0.2);
-        band->run (1.0f, 0.2);
-    }
+    for (size_t i = 0; i < bands.size(); ++i)
+        bands[i]->settle ((int) (i % 4));
 
     for (size_t i = 0; i < bands.size(); ++i)
     {
