@@ -346,12 +346,85 @@ namespace Dsp
         }
     }
 
+    namespace detail
+    {
+        /** Direct form II with a fixed number of stages, on copies of the stages
+            and histories: the copies stay in registers, where the cascade's own
+            arrays would be stored and reloaded on every sample (the data might
+            alias them). */
+        template <int NumStages, int S, int C>
+        void processFixedCascadeBlock (Cascade<S, C>& cascade, int numFrames, double* data) noexcept
+        {
+            std::array<Stage, static_cast<size_t> (NumStages)> stages;
+            std::array<std::array<StageState, static_cast<size_t> (NumStages)>, static_cast<size_t> (C)> states;
+
+            for (int i = 0; i < NumStages; ++i)
+                stages[(size_t) i] = cascade.getStage (i);
+
+            for (int ch = 0; ch < C; ++ch)
+                for (int i = 0; i < NumStages; ++i)
+                    states[(size_t) ch][(size_t) i] = cascade.getState (ch, i);
+
+            for (int f = 0; f < numFrames; ++f)
+            {
+                for (size_t ch = 0; ch < (size_t) C; ++ch)
+                {
+                    auto& value = data[f * C + (int) ch];
+                    auto x = value;
+
+                    for (size_t i = 0; i < (size_t) NumStages; ++i)
+                    {
+                        const auto& s = stages[i];
+                        auto& st = states[ch][i];  // v0 = w[-1], v1 = w[-2], v2 = w[-3]
+                        const auto w = x + s.s1 * st.v0 + s.s2 * st.v1 + cascadeDenormalOffset;
+                        x = s.b0 * w + s.b1 * st.v0 + s.b2 * st.v1;
+                        st.v2 = st.v1;
+                        st.v1 = st.v0;
+                        st.v0 = w;
+                    }
+
+                    value = x;
+                }
+            }
+
+            for (int ch = 0; ch < C; ++ch)
+                for (int i = 0; i < NumStages; ++i)
+                    cascade.getState (ch, i) = states[(size_t) ch][(size_t) i];
+        }
+    }
+
+    /** Direct form II on one value of a one-channel cascade: the block form
+        with a frame count of 1, small enough to inline into a sample loop. */
+    template <int S>
+    double processCascadeValue (Cascade<S, 1>& cascade, double x) noexcept
+    {
+        for (int i = 0; i < cascade.getNumStages(); ++i)
+        {
+            const auto& s = cascade.getStage (i);
+            auto& st = cascade.getState (0, i);  // v0 = w[-1], v1 = w[-2], v2 = w[-3]
+            const auto w = x + s.s1 * st.v0 + s.s2 * st.v1 + cascadeDenormalOffset;
+            x = s.b0 * w + s.b1 * st.v0 + s.b2 * st.v1;
+            st.v2 = st.v1;
+            st.v1 = st.v0;
+            st.v0 = w;
+        }
+
+        return x;
+    }
+
     /** Direct form II over interleaved frames, in place. Every stage adds
         cascadeDenormalOffset to its delay value on every sample. */
     template <int S, int C>
     void processCascadeBlock (Cascade<S, C>& cascade, int numFrames, double* data) noexcept
     {
         const auto numStages = cascade.getNumStages();
+
+        // The engines' cascades always use all their stages.
+        if (numStages == S)
+        {
+            detail::processFixedCascadeBlock<S> (cascade, numFrames, data);
+            return;
+        }
 
         for (int f = 0; f < numFrames; ++f)
         {

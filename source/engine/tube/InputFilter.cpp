@@ -9,28 +9,13 @@ void InputFilterGuitarKit::setValue (double x) noexcept
     highPass.makeHighPass (frequency, sampleRate);
 }
 
-void InputFilterGuitarKit::processSample (double& sample) noexcept
-{
-    sample = highPass.processWithOffset (sample);
-}
-
 //==============================================================================
 void InputFilterFender::setValue (double x) noexcept
 {
     value = x * x;
 }
 
-void InputFilterFender::processSample (double& sample) noexcept
-{
-    sample = value * sample;
-}
-
 //==============================================================================
-void InputFilterShelf::processSample (double& sample) noexcept
-{
-    Dsp::processCascadeBlock (shelf, 1, &sample);
-}
-
 void InputFilterShelf::setShelf (double shelfFrequency, double gainDb) noexcept
 {
     frequency = shelfFrequency;

@@ -27,7 +27,7 @@ class InputFilterGuitarKit final : public InputFilter
 {
 public:
     void setValue (double x) noexcept override;
-    void processSample (double& sample) noexcept override;
+    void processSample (double& sample) noexcept override    { sample = highPass.processWithOffset (sample); }
 
     OnePoleFilter highPass;
 };
@@ -37,14 +37,14 @@ class InputFilterFender final : public InputFilter
 {
 public:
     void setValue (double x) noexcept override;
-    void processSample (double& sample) noexcept override;
+    void processSample (double& sample) noexcept override    { sample = value * sample; }
 };
 
 /** Low shelf whose frequency and depth follow fitted curves over the drive. */
 class InputFilterShelf : public InputFilter
 {
 public:
-    void processSample (double& sample) noexcept override;
+    void processSample (double& sample) noexcept override    { sample = Dsp::processCascadeValue (shelf, sample); }
 
     Dsp::Cascade<1, 1> shelf;
 

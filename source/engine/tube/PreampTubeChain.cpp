@@ -68,12 +68,17 @@ void PreampTubeChain::createInputFilter (int inputType) noexcept
     }
 }
 
+int PreampTubeChain::getNumRunningStages() const noexcept
+{
+    return std::clamp (numActiveStages, 1, numStages);
+}
+
 double PreampTubeChain::processSample (double x) noexcept
 {
     auto q = stages[0].processSample (x);
     inputFilter->processSample (q);
 
-    const auto active = std::min (numActiveStages, numStages);
+    const auto active = getNumRunningStages();
 
     for (int k = 1; k < active; ++k)
         q = stages[static_cast<size_t> (k)].processSample (q);

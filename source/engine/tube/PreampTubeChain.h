@@ -34,6 +34,20 @@ public:
 
     InputFilter& getInputFilter() noexcept  { return *inputFilter; }
 
+    /** Calls visit with the current input filter as its own type, so that a
+        sample loop written for it can inline its processing. */
+    template <typename Visitor>
+    void visitInputFilter (Visitor&& visit) noexcept
+    {
+        if (inputFilter == &fender)         visit (fender);
+        else if (inputFilter == &marshall)  visit (marshall);
+        else if (inputFilter == &mesa)      visit (mesa);
+        else                                visit (guitarKit);
+    }
+
+    /** The stages that run: stage 0 always, at most numStages. */
+    int getNumRunningStages() const noexcept;
+
     std::array<TubeStage, numStages> stages;
     int numActiveStages = 3;    // counting stage 0; more than numStages run as numStages
     int sampleRate = 44100;

@@ -1,5 +1,6 @@
 #include "engine/tube/TubeAmp.h"
 
+#include "engine/dsp/PipelinedChain.h"
 #include "engine/tube/TubeTable.h"
 
 #include <algorithm>
@@ -36,22 +37,72 @@ void TubeAmp::prepare()
 
 void TubeAmp::processOversampled (double* data, int numFrames) noexcept
 {
-    // Every channel runs through the same histories; the owner uses one channel.
-    const auto channels = getValuesPerFrame();
-
-    for (int frame = 0; frame < numFrames; ++frame)
+    preamp.visitInputFilter ([&] (auto& filter)
     {
-        for (int j = 0; j < channels; ++j)
+        switch (preamp.getNumRunningStages())
         {
-            auto& sample = data[frame * channels + j];
-
-            const auto q = master * preamp.processSample (sample);
-            const auto p = boostPresence (q);
-            const auto a = powerStageA.processSample (p - biasA);
-            const auto b = powerStageB.processSample (-p - biasB);
-            sample = (a - b) / powerSupplyVolts;
+            case 1:  runSampleLoop<1> (filter, data, numFrames); break;
+            case 2:  runSampleLoop<2> (filter, data, numFrames); break;
+            case 3:  runSampleLoop<3> (filter, data, numFrames); break;
+            default: runSampleLoop<4> (filter, data, numFrames); break;
         }
-    }
+    });
+}
+
+template <int NumPreampStages, typename Filter>
+void TubeAmp::runSampleLoop (Filter& inputFilter, double* data, int numFrames) noexcept
+{
+    // The block runs on kernels of the stages and copies of the filters,
+    // stored back after it: what stays fixed is worked out once, and the
+    // histories are the loop's own, where members would be stored and
+    // reloaded on every sample (the data might alias them). The chain runs
+    // software-pipelined, which gives the same values as sample by sample.
+    TubeStage::Kernel s0 (preamp.stages[0]), s1 (preamp.stages[1]), s2 (preamp.stages[2]), s3 (preamp.stages[3]);
+    TubeStage::Kernel a (powerStageA), b (powerStageB);
+    auto filter = inputFilter;
+    auto presence = presenceHighPass;
+    const auto gain = master;
+
+    auto stage0 = [&] (double x) noexcept { return s0.process (x); };
+    auto stage1 = [&] (double x) noexcept { return s1.process (x); };
+    auto stage2 = [&] (double x) noexcept { return s2.process (x); };
+    auto stage3 = [&] (double x) noexcept { return s3.process (x); };
+    auto shapeInput = [&] (double x) noexcept { filter.processSample (x); return x; };
+
+    auto boost = [&] (double preampOut) noexcept
+    {
+        const auto q = gain * (0.5 * preampOut);
+        return q + presenceBoost * presence.processWithOffset (q);
+    };
+
+    auto pushPull = [&] (double p) noexcept
+    {
+        const auto pushed = a.process (p - biasA);
+        const auto pulled = b.process (-p - biasB);
+        return (pushed - pulled) / powerSupplyVolts;
+    };
+
+    // Every channel runs through the same histories, one value after the
+    // other; the owner uses one channel.
+    const auto count = numFrames * getValuesPerFrame();
+
+    if constexpr (NumPreampStages == 1)
+        Dsp::processPipelined (data, count, stage0, shapeInput, boost, pushPull);
+    else if constexpr (NumPreampStages == 2)
+        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, boost, pushPull);
+    else if constexpr (NumPreampStages == 3)
+        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, stage2, boost, pushPull);
+    else
+        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, stage2, stage3, boost, pushPull);
+
+    s0.storeInto (preamp.stages[0]);
+    s1.storeInto (preamp.stages[1]);
+    s2.storeInto (preamp.stages[2]);
+    s3.storeInto (preamp.stages[3]);
+    a.storeInto (powerStageA);
+    b.storeInto (powerStageB);
+    inputFilter = filter;
+    presenceHighPass = presence;
 }
 
 void TubeAmp::setPresence (double cutoffHz) noexcept

@@ -44,4 +44,8 @@ public:
 
     static constexpr double powerSupplyVolts = 468.0;
     static constexpr double presenceBoost = 1.5;
+
+private:
+    template <int NumPreampStages, typename Filter>
+    void runSampleLoop (Filter& inputFilter, double* data, int numFrames) noexcept;
 };

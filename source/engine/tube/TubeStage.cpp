@@ -1,23 +1,5 @@
 #include "engine/tube/TubeStage.h"
 
-#include "engine/tube/TubeTable.h"
-
-double TubeStage::processSample (double x) noexcept
-{
-    const auto u = inputLowPass.processWithOffset (x);
-
-    // The feedback filter keeps running while switched off, so switching it on
-    // later continues from a live history.
-    const auto filteredFeedback = feedbackLowPass.processWithOffset (rk / rp * state);
-    const auto f = feedbackOff ? 0.0 : filteredFeedback;
-
-    const auto plate = TubeTable::lookup (tubeType, u + f - vk0);
-    const auto out = rp / rk * vk0 - vPlus + plate;
-    state = out;
-
-    return outputHighPassOff ? out : outputHighPass.processWithOffset (out);
-}
-
 void TubeStage::setSampleRate (int newSampleRate) noexcept
 {
     sampleRate = newSampleRate;

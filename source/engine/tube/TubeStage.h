@@ -2,6 +2,7 @@
 
 #include "engine/dsp/OnePoleFilter.h"
 #include "engine/tube/TubeAmpSettings.h"
+#include "engine/tube/TubeTable.h"
 
 /** One triode amplifier stage: grid low-pass, filtered cathode feedback, the
     tube's transfer table, the operating-point offset and a DC-blocking output
@@ -12,7 +13,68 @@
 class TubeStage
 {
 public:
-    double processSample (double x) noexcept;
+    /** The stage as a sample loop runs it: the terms that stay fixed while the
+        settings do (the ratios of rk and rp, the tube's curve) worked out once,
+        the histories in fields of its own, so that the loop can keep them in
+        registers. process() gives exactly what processSample() gives; a loop
+        makes a Kernel before a block and stores it back after. */
+    struct Kernel
+    {
+        explicit Kernel (const TubeStage& stage) noexcept
+            : inputLowPass (stage.inputLowPass),
+              feedbackLowPass (stage.feedbackLowPass),
+              outputHighPass (stage.outputHighPass),
+              state (stage.state),
+              feedbackScale (stage.rk / stage.rp),
+              plateOffset (stage.rp / stage.rk * stage.vk0 - stage.vPlus),
+              vk0 (stage.vk0),
+              curve (TubeTable::get (stage.tubeType).getCurve()),
+              feedbackOff (stage.feedbackOff),
+              outputHighPassOff (stage.outputHighPassOff)
+        {
+        }
+
+        double process (double x) noexcept
+        {
+            const auto u = inputLowPass.processWithOffset (x);
+
+            // The feedback filter keeps running while switched off, so switching
+            // it on later continues from a live history.
+            const auto filteredFeedback = feedbackLowPass.processWithOffset (feedbackScale * state);
+            const auto f = feedbackOff ? 0.0 : filteredFeedback;
+
+            const auto plate = curve.lookup (u + f - vk0);
+            const auto out = plateOffset + plate;
+            state = out;
+
+            return outputHighPassOff ? out : outputHighPass.processWithOffset (out);
+        }
+
+        /** Writes the histories back into the stage. */
+        void storeInto (TubeStage& stage) const noexcept
+        {
+            stage.inputLowPass = inputLowPass;
+            stage.feedbackLowPass = feedbackLowPass;
+            stage.outputHighPass = outputHighPass;
+            stage.state = state;
+        }
+
+        OnePoleFilter inputLowPass, feedbackLowPass, outputHighPass;
+        double state;
+        double feedbackScale;   // rk / rp
+        double plateOffset;     // rp / rk * vk0 - vPlus
+        double vk0;
+        TubeTable::Curve curve;
+        bool feedbackOff, outputHighPassOff;
+    };
+
+    double processSample (double x) noexcept
+    {
+        Kernel kernel (*this);
+        const auto y = kernel.process (x);
+        kernel.storeInto (*this);
+        return y;
+    }
 
     /** Recomputes the input low-pass and output high-pass for the rate; the
         feedback low-pass keeps its coefficients. */

@@ -25,25 +25,42 @@ struct TubeTable
         return tables[index < 0 ? 0 : (index >= numTables ? numTables - 1 : index)];
     }
 
-    /** Plate voltage for a grid-cathode voltage, linearly interpolated. Below the
-        first entry the line through the first two entries extends for one step,
-        beyond that the end values hold. */
-    static double lookup (int index, double voltage) noexcept    { return get (index).lookup (voltage); }
-
-    double lookup (double voltage) const noexcept
+    /** The table as the lookup uses it, with its limits already widened to
+        double: a sample loop makes it once instead of on every sample. */
+    struct Curve
     {
-        const auto t = (voltage - static_cast<double> (min)) * static_cast<double> (scale);
+        double min;
+        double scale;
+        double lastPosition;    // count - 1
+        int last;
+        const float* values;
 
-        if (! (t > -1.0))   // also catches NaN
-            return values[0];
+        /** Plate voltage for a grid-cathode voltage, linearly interpolated. Below the
+            first entry the line through the first two entries extends for one step,
+            beyond that the end values hold. */
+        double lookup (double voltage) const noexcept
+        {
+            const auto t = (voltage - min) * scale;
 
-        if (t >= static_cast<double> (count - 1))
-            return values[count - 1];
+            if (! (t > -1.0))   // also catches NaN
+                return values[0];
 
-        const auto i = static_cast<int> (t);
-        const auto frac = t - i;
-        return values[i] * (1.0 - frac) + values[i + 1] * frac;
+            if (t >= lastPosition)
+                return values[last];
+
+            const auto i = static_cast<int> (t);
+            const auto frac = t - i;
+            return values[i] * (1.0 - frac) + values[i + 1] * frac;
+        }
+    };
+
+    Curve getCurve() const noexcept
+    {
+        return { static_cast<double> (min), static_cast<double> (scale), static_cast<double> (count - 1), count - 1, values };
     }
+
+    static double lookup (int index, double voltage) noexcept    { return get (index).lookup (voltage); }
+    double lookup (double voltage) const noexcept                { return getCurve().lookup (voltage); }
 
     static const TubeTable tables[numTables];
 };
