@@ -4,6 +4,7 @@
 #include <DefinitionsKey.h>
 #include <juce_cryptography/juce_cryptography.h>
 
+#include "processor/model/XmlReading.h"
 #include "processor/resources/Resources.h"
 
 namespace
@@ -57,7 +58,7 @@ void AmpCatalogue::loadAmpCatalogue()
 
 void AmpCatalogue::loadAmpCatalogue (const juce::String& ampListText, const FileLookup& findFile)
 {
-    const auto list = juce::XmlDocument (ampListText).getDocumentElement();
+    const auto list = XmlReading::parse (ampListText);
 
     if (list == nullptr)
         return;
@@ -93,7 +94,7 @@ std::shared_ptr<SoundSettings> AmpCatalogue::loadDefinition (const void* data, i
     const juce::BlowFish cipher (VantorConfig::definitionsKey, (int) sizeof (VantorConfig::definitionsKey) - 1);
     cipher.decrypt (block);
 
-    const auto root = juce::XmlDocument (block.toString()).getDocumentElement();
+    const auto root = XmlReading::parse (block.getData(), block.getSize());
 
     if (root == nullptr || ! SoundSettings::hasRequiredElements (*root))
         return {};

@@ -4,8 +4,12 @@
 
 namespace ParameterStateXml
 {
-    // A parameter tree built from a saved state or preset element. A value
-    // that reads as no finite number (such as "nan") is dropped, so that its
-    // parameter takes its default instead of handing NaN to the audio code.
+    // A parameter tree built from a saved state or preset element, cleaned
+    // of what damaged text can bring in:
+    // - a value that reads as no finite number (such as "nan") is dropped, so
+    //   that its parameter takes its default instead of handing NaN to the
+    //   audio code;
+    // - of an attribute written twice only the first stays: the parameters
+    //   use the first, but a later save would write the last.
     juce::ValueTree toValueTree (const juce::XmlElement& state);
 }

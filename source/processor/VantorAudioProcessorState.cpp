@@ -11,10 +11,10 @@ namespace
     constexpr const char* cabIrTag = "CabIR";
 
     // JUCE's block form (magic, text length, text, zero byte), read as
-    // getXmlFromBinary reads it, except that text cut off inside the root's
-    // start tag counts as damaged: the parser would take it for a whole
-    // element without children, and every parameter would fall back to its
-    // default.
+    // getXmlFromBinary reads it, except that text the parser must not see
+    // (see XmlReading) or text cut off inside the root's start tag counts as
+    // damaged: the parser would take the latter for a whole element without
+    // children, and every parameter would fall back to its default.
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
@@ -25,13 +25,18 @@ namespace
         if (length <= 0)
             return {};
 
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
-                                                  juce::jmin (sizeInBytes - 8, length));
+        const auto* bytes = static_cast<const char*> (data) + 8;
+        const auto numBytes = (size_t) juce::jmin (sizeInBytes - 8, length);
+
+        if (! XmlReading::isValidUtf8 (bytes, numBytes))
+            return {};
+
+        const auto text = juce::String::fromUTF8 (bytes, (int) numBytes);
 
         if (! text.trimEnd().endsWithChar ('>'))
             return {};
 
-        return juce::parseXML (text);
+        return XmlReading::parse (text);
     }
 
     void removeCabIrChildren (juce::XmlElement& root)

@@ -26,6 +26,7 @@ bool PresetSetting::fromXml (const juce::XmlElement& element)
     if (auto* state = XmlReading::firstChild (&element))
     {
         stateXml = std::make_shared<juce::XmlElement> (*state);
+        XmlReading::removeText (*stateXml);
         return true;
     }
 

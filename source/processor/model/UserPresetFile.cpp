@@ -7,11 +7,45 @@ namespace UserPresetFile
 
 namespace
 {
+    // The properties file reads a file as binary when it starts with one of
+    // its magic numbers, else as XML text (UTF-16 after a byte-order mark,
+    // else UTF-8), which must be safe to parse and, since JUCE writes each
+    // value back to text while it reads, safe to write.
+    bool isSafeToOpen (const juce::File& file)
+    {
+        if (! file.existsAsFile())
+            return true;
+
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes))
+            return false;
+
+        const auto* data = static_cast<const char*> (bytes.getData());
+        const auto size = bytes.getSize();
+
+        if (size >= 4 && (std::memcmp (data, "PROP", 4) == 0 || std::memcmp (data, "CPRP", 4) == 0))
+            return true;
+
+        const auto isUtf16 = size >= 2 && (std::memcmp (data, "\xff\xfe", 2) == 0 || std::memcmp (data, "\xfe\xff", 2) == 0);
+
+        if (! isUtf16 && ! XmlReading::isValidUtf8 (data, size))
+            return false;
+
+        const auto text = juce::String::createStringFromData (data, (int) size);
+
+        if (! XmlReading::isSafeToParse (text))
+            return false;
+
+        const auto document = XmlReading::parse (text);
+        return document == nullptr || ! XmlReading::hasTextBeforeElements (*document);
+    }
+
     // True when every child of the stored value would be read back as a
     // preset, so rewriting the key loses nothing.
     bool isFullyReadable (const juce::String& storedValue)
     {
-        const auto element = juce::parseXML (storedValue);
+        const auto element = XmlReading::parse (storedValue);
 
         if (element == nullptr)
             return false;
@@ -31,12 +65,36 @@ namespace
         return presetFile.getSiblingFile (presetFile.getFileName() + ".damaged").getNonexistentSibling();
     }
 
-    bool wouldLoseContent (juce::PropertiesFile& file)
+    bool isSafeValue (const juce::String& value)
+    {
+        if (! XmlReading::isSafeToParse (value))
+            return false;
+
+        const auto element = XmlReading::parse (value);
+        return element == nullptr || ! XmlReading::hasTextBeforeElements (*element);
+    }
+
+    // JUCE parses every value of the file when it saves it and writes it back
+    // as text when it next reads it, so values that are unsafe for either
+    // (possible in a binary file, or escaped in an XML one) cannot stay.
+    juce::StringArray findUnsafeKeys (juce::PropertiesFile& file)
+    {
+        juce::StringArray keys;
+        const auto& properties = file.getAllProperties();
+
+        for (int i = 0; i < properties.size(); ++i)
+            if (! isSafeValue (properties.getAllValues()[i]))
+                keys.add (properties.getAllKeys()[i]);
+
+        return keys;
+    }
+
+    bool wouldLoseContent (juce::PropertiesFile& file, const juce::StringArray& unsafeKeys)
     {
         if (! file.getFile().existsAsFile())
             return false;
 
-        if (! file.isValidFile())
+        if (! file.isValidFile() || ! unsafeKeys.isEmpty())
             return true;
 
         return file.containsKey (presetsKey) && ! isFullyReadable (file.getValue (presetsKey));
@@ -45,20 +103,34 @@ namespace
 
 std::unique_ptr<juce::XmlElement> read (const juce::PropertiesFile::Options& options)
 {
+    if (! isSafeToOpen (options.getDefaultFile()))
+        return {};
+
     juce::PropertiesFile file (options);
 
     if (file.isValidFile() && file.containsKey (presetsKey))
-        return file.getXmlValue (presetsKey);
+        return XmlReading::parse (file.getValue (presetsKey));
 
     return {};
 }
 
 bool write (const juce::PropertiesFile::Options& options, const juce::XmlElement& presetsElement)
 {
-    juce::PropertiesFile file (options);
+    const auto location = options.getDefaultFile();
 
-    if (wouldLoseContent (file) && ! file.getFile().copyFileTo (makeBackupFile (file.getFile())))
+    // A file that cannot even be opened is moved aside whole.
+    if (! isSafeToOpen (location)
+        && ! (location.copyFileTo (makeBackupFile (location)) && location.deleteFile()))
         return false;
+
+    juce::PropertiesFile file (options);
+    const auto unsafeKeys = findUnsafeKeys (file);
+
+    if (wouldLoseContent (file, unsafeKeys) && ! location.copyFileTo (makeBackupFile (location)))
+        return false;
+
+    for (auto& key : unsafeKeys)
+        file.removeValue (key);
 
     file.setValue (presetsKey, &presetsElement);
     return file.saveIfNeeded();

@@ -196,6 +196,19 @@ TEST_F (ProcessorStateTest, ValuesOutsideTheRangesStayInside)
     EXPECT_FLOAT_EQ (value (P::fx), 1.0f);
 }
 
+TEST_F (ProcessorStateTest, AttributeWrittenTwiceSavesTheValueInEffect)
+{
+    restore (blockOf (R"(<VantorV100><PARAM id="leftRightInputSwitch" value="0" value="0.5"/></VantorV100>)"));
+    EXPECT_FLOAT_EQ (value (P::leftRightInputSwitch), 0.0f);
+
+    const auto xml = savedXml();
+    ASSERT_NE (xml, nullptr);
+    auto* param = xml->getChildByAttribute ("id", P::leftRightInputSwitch);
+    ASSERT_NE (param, nullptr);
+    EXPECT_EQ (param->getNumAttributes(), 2);
+    EXPECT_EQ (param->getDoubleAttribute ("value", -1.0), 0.0);
+}
+
 TEST_F (ProcessorStateTest, DamagedBlocksApplyNothing)
 {
     const auto valid = blockOf (R"(<VantorV100 AmpNr="0" presetNr="1"><PARAM id="drive" value="0.9"/>
@@ -212,6 +225,9 @@ TEST_F (ProcessorStateTest, DamagedBlocksApplyNothing)
         { "cut in the middle", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
         { "not xml", rawBlock ("VC2!", 12, "not xml text") },
         { "bad utf-8", rawBlock ("VC2!", 6, "\xff\xfe<\xc0\x80>") },
+        // Both of these would stall the parser.
+        { "instruction in an element", rawBlock ("VC2!", 44, R"(<VantorV100 AmpNr="0"><?x?>text</VantorV100>)") },
+        { "entities", rawBlock ("VC2!", 77, R"(<!DOCTYPE a [<!ENTITY e "<b>&e;</b>">]><VantorV100 AmpNr="0">&e;</VantorV100>)") },
     };
 
     for (auto& c : cases)

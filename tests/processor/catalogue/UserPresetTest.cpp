@@ -105,6 +105,18 @@ TEST_F (UserPresetTest, PresetAttributesReadAsIntegers)
     EXPECT_EQ (stateless.stateXml, nullptr);
 }
 
+TEST_F (UserPresetTest, TextInsideAStateIsDropped)
+{
+    PresetSetting preset;
+    ASSERT_TRUE (preset.fromXml (*parse (R"(<Preset>t<VantorV100>u<PARAM id="drive" value="0.1">v<X/></PARAM></VantorV100></Preset>)")));
+
+    EXPECT_EQ (preset.stateXml->getNumChildElements(), 1);
+    EXPECT_FALSE (preset.stateXml->getChildElement (0)->getChildElement (0)->isTextElement());
+    // Written on one line, as the user-preset file stores it.
+    EXPECT_EQ (preset.toXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               R"(<Preset name="" customIRFileName="" factoryCabIrIndex="0" cabInUse="1"><VantorV100><PARAM id="drive" value="0.1"><X/></PARAM></VantorV100></Preset>)");
+}
+
 TEST_F (UserPresetTest, AddDeleteAndReloadKeepUserPresetsInOrder)
 {
     auto amp = makeAmp ("Amp One");
@@ -215,12 +227,18 @@ TEST_F (UserPresetTest, FileLocationFollowsTheAmpName)
 
 TEST_F (UserPresetTest, DamagedFileIsKeptBesideItBeforeTheFirstRewrite)
 {
-    struct Case { const char* name; juce::String content; };
+    struct Case { const char* name; std::string content; };
     const Case cases[] = {
         { "not xml", "this is not a properties file" },
         { "value not xml", R"(<?xml version="1.0"?><PROPERTIES><VALUE name="Presets" val="no xml at all"/><VALUE name="keep" val="1"/></PROPERTIES>)" },
         { "stateless preset", R"(<?xml version="1.0"?><PROPERTIES><VALUE name="Presets"><Presets><Preset name="half"/></Presets></VALUE></PROPERTIES>)" },
+        { "invalid utf-8", "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"Presets\"><Presets><Preset name=\"\xff\xff\"><V/></Preset></Presets></VALUE></PROPERTIES>" },
+        { "instruction in an element", R"(<?xml version="1.0"?><PROPERTIES><VALUE name="Presets"><Presets><?x?>y</Presets></VALUE></PROPERTIES>)" },
+        // JUCE would crash writing this value back to text while reading the file.
+        { "text before a preset", R"(<?xml version="1.0"?><PROPERTIES><VALUE name="Presets"><Presets>t<Preset name="A"><V><P/></V></Preset></Presets></VALUE></PROPERTIES>)" },
         { "empty file", "" },
+        // The binary form: a count, then key and value, each ending in a zero byte.
+        { "binary with a broken value", std::string ("PROP\x01\0\0\0other\0<a>\xff</a>\0", 23) },
     };
 
     for (auto& c : cases)
@@ -229,7 +247,8 @@ TEST_F (UserPresetTest, DamagedFileIsKeptBesideItBeforeTheFirstRewrite)
         CleanUserPresetFolder::clear();
         const auto file = userPresetFileOf ("Amp One");
         file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithText (c.content));
+        // (Writing no bytes would delete the file.)
+        ASSERT_TRUE (c.content.empty() ? file.create().wasOk() : file.replaceWithData (c.content.data(), c.content.size()));
 
         auto amp = makeAmp ("Amp One");
         EXPECT_EQ (amp->presets.size(), 2u);
@@ -239,7 +258,9 @@ TEST_F (UserPresetTest, DamagedFileIsKeptBesideItBeforeTheFirstRewrite)
 
         const auto backups = backupsBeside (file);
         ASSERT_EQ (backups.size(), 1);
-        EXPECT_EQ (backups[0].loadFileAsString(), c.content);
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (backups[0].loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (c.content.data(), c.content.size()));
 
         // Once rewritten the file reads cleanly: no further copies.
         amp->addUserPreset ("Newer", stateWith ({}), cabinet);
