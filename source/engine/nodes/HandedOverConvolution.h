@@ -70,6 +70,13 @@ public:
 
     juce::dsp::Convolution& getConvolution() noexcept   { return convolution; }
 
+    /** Responses longer than this are split: the first part convolved in
+        partitions of the block size, the rest in partitions of this size, one
+        block of this size late, which is just when its part of the response
+        begins. Together there is no latency, and a cabinet-length response
+        costs a fraction of what partitions of the block size would. */
+    static constexpr int uniformHeadSize = 2048;
+
 private:
     struct Orders
     {
@@ -85,7 +92,7 @@ private:
     juce::uint32 loadsDone = 0;         // audio side
     juce::uint32 resetsDone = 0;
 
-    juce::dsp::Convolution convolution;
+    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { uniformHeadSize } };
 
     JUCE_DECLARE_NON_COPYABLE (HandedOverConvolution)
 };
