@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 static void wholeProcessor (benchmark::State& state)
 {
@@ -22,20 +23,29 @@ static void wholeProcessor (benchmark::State& state)
 
     processor.prepareToPlay (sampleRate, blockSize);
 
+    // One second of a decaying 110 Hz tone, made before timing so that the
+    // figure holds the processor alone.
+    std::vector<float> signal ((size_t) sampleRate);
+
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        const auto t = (double) i / sampleRate;
+        signal[i] = (float) (0.3 * std::exp (-3.0 * t) * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+    }
+
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
-    int position = 0;
+    size_t position = 0;
 
     auto run = [&]
     {
         for (int i = 0; i < blockSize; ++i)
         {
-            const auto t = (double) ((position + i) % (int) sampleRate) / sampleRate;
-            const auto v = (float) (0.3 * std::exp (-3.0 * t) * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+            const auto v = signal[(position + (size_t) i) % signal.size()];
             block.setSample (0, i, v);
             block.setSample (1, i, v);
         }
-        position += blockSize;
+        position = (position + (size_t) blockSize) % signal.size();
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
     };
