@@ -9,6 +9,7 @@ namespace
     constexpr const char* ampNrAttribute = "AmpNr";
     constexpr const char* presetNrAttribute = "presetNr";
     constexpr const char* cabIrTag = "CabIR";
+    constexpr juce::uint32 stateMagic = 0x21324356;  // "VC2!" read as a little-endian number
 
     // JUCE's block form (magic, text length, text, zero byte), read as
     // getXmlFromBinary reads it, except that text the parser must not see
@@ -17,7 +18,7 @@ namespace
     // children, and every parameter would fall back to its default.
     std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
-        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagic)
             return {};
 
         const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));

@@ -1,18 +1,53 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <climits>
 #include <cstring>
+#include <limits>
 
 // Parsing and element lookups shared by the readers of amp definitions,
 // presets and saved states. Tags are compared without regard to case; text
 // nodes never count as child elements.
 namespace XmlReading
 {
+    // UTF-8 up to the first zero byte, without overlong forms or code points
+    // beyond U+10FFFF (JUCE's own check lets overlong forms pass, which its
+    // string functions then treat inconsistently). Encoded surrogates pass:
+    // JUCE writes them for unpaired UTF-16 surrogates.
     inline bool isValidUtf8 (const void* data, size_t numBytes)
     {
-        return data != nullptr && numBytes <= (size_t) INT_MAX
-            && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int) numBytes);
+        if (data == nullptr)
+            return false;
+
+        const auto* bytes = static_cast<const unsigned char*> (data);
+        const auto* end = bytes + numBytes;
+
+        while (bytes < end && *bytes != 0)
+        {
+            const auto lead = *bytes++;
+
+            if (lead < 0x80)
+                continue;
+
+            int extra = 0;
+            unsigned char low = 0x80, high = 0xbf;  // range of the first continuation byte
+
+            if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
+            else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
+            else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
+            else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
+            else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
+            else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
+            else                                    return false;
+
+            if (end - bytes < extra || *bytes < low || *bytes > high)
+                return false;
+
+            for (int i = 0; i < extra; ++i, ++bytes)
+                if ((*bytes & 0xc0) != 0x80)
+                    return false;
+        }
+
+        return true;
     }
 
     // Whether JUCE's XML parser may be given the text. It can read past the
@@ -48,7 +83,7 @@ namespace XmlReading
 
     inline std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes)
     {
-        if (numBytes == 0 || ! isValidUtf8 (data, numBytes))
+        if (numBytes == 0 || numBytes > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 (data, numBytes))
             return {};
 
         return parse (juce::String::fromUTF8 (static_cast<const char*> (data), (int) numBytes));
