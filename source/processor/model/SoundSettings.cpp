@@ -49,7 +49,7 @@ juce::PropertiesFile::Options SoundSettings::makePresetFileOptions (const juce::
     options.applicationName = "Vantor - Orrin Vale";
     // A name with characters that a file name cannot hold (a slash would even
     // lead into another folder) loses those characters here.
-    options.filenameSuffix = "." + juce::File::createLegalFileName (ampName) + "PresetSettings";
+    options.filenameSuffix = "." + ampName.removeCharacters ("/\\:*?\"<>|") + "PresetSettings";
     options.folderName = {};
     options.osxLibrarySubFolder = "Application Support";
     options.storageFormat = juce::PropertiesFile::storeAsXML;

@@ -221,8 +221,10 @@ TEST_F (UserPresetTest, FileLocationFollowsTheAmpName)
     EXPECT_EQ (userPresetFileOf ("Kestrel 50"),
                home.getChildFile (".Vantor - Orrin Vale").getChildFile ("Vantor - Orrin Vale.Kestrel 50PresetSettings"));
 
-    // Characters no file name may hold never lead out of the folder.
-    EXPECT_EQ (userPresetFileOf ("../x/y:z").getParentDirectory(), userPresetFolder());
+    // Characters no file name may hold are left out, so no name leads out of
+    // the folder; the others stay.
+    EXPECT_EQ (userPresetFileOf ("../x/y:z"), userPresetFolder().getChildFile ("Vantor - Orrin Vale...xyzPresetSettings"));
+    EXPECT_EQ (userPresetFileOf ("Amp #1, A&B"), userPresetFolder().getChildFile ("Vantor - Orrin Vale.Amp #1, A&BPresetSettings"));
 }
 
 TEST_F (UserPresetTest, DamagedFileIsKeptBesideItBeforeTheFirstRewrite)
