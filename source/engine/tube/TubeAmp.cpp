@@ -1,9 +1,11 @@
 #include "engine/tube/TubeAmp.h"
 
 #include "engine/dsp/PipelinedChain.h"
+#include "engine/tube/TubeStagePair.h"
 #include "engine/tube/TubeTable.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace
 {
@@ -11,6 +13,84 @@ namespace
     // asymmetry, as in a real, imperfectly matched pair.
     constexpr double biasA = 27.01;
     constexpr double biasB = 27.0;
+
+    using Lanes = TubeStagePair::Lanes;
+
+    /** The pipelined iterations in which every step has a sample, with the
+        stages that work side by side in pairs: stages 0 and 1, stages 2 and 3,
+        and the two power stages. The chain's steps are stage 0, the input
+        filter, stages 1 to NumPreampStages - 1, the presence boost and the
+        push-pull pair; each pair reads both its inputs from what the previous
+        iteration carried, as the single steps would. */
+    template <int NumPreampStages, typename Chain, typename Shape, typename Boost>
+    void runPairedIterations (Chain& chain, double* data, int from, int to,
+                              TubeStage::Kernel& s0, TubeStage::Kernel& s1,
+                              TubeStage::Kernel& s2, TubeStage::Kernel& s3,
+                              TubeStage::Kernel& a, TubeStage::Kernel& b,
+                              Shape& shapeInput, Boost& boost) noexcept
+    {
+        constexpr auto pairs = NumPreampStages / 2;      // preamp pairs: 0-1, then 2-3
+        constexpr auto boostStep = NumPreampStages + 1;
+        constexpr auto depth = NumPreampStages + 2;
+
+        const auto pairable = TubeStagePair::canPair (a, b)
+                           && (pairs < 1 || TubeStagePair::canPair (s0, s1))
+                           && (pairs < 2 || TubeStagePair::canPair (s2, s3));
+
+        if (! pairable)
+        {
+            chain.runBusy (data, from, to);
+            return;
+        }
+
+        TubeStagePair power (a, b), first (s0, s1), second (s2, s3);
+        auto c = chain.carried;
+
+        for (int n = from; n < to; ++n)
+        {
+            auto next = c;
+
+            if constexpr (pairs >= 1)
+            {
+                const auto out = first.process (Lanes { data[n], c[1] });
+                next[0] = out[0];
+                next[2] = out[1];
+            }
+            else
+            {
+                next[0] = s0.process (data[n]);
+            }
+
+            if constexpr (pairs >= 2)
+            {
+                const auto out = second.process (Lanes { c[2], c[3] });
+                next[3] = out[0];
+                next[4] = out[1];
+            }
+            else if constexpr (NumPreampStages == 3)
+            {
+                next[3] = s2.process (c[2]);
+            }
+
+            next[1] = shapeInput (c[0]);
+            next[boostStep] = boost (c[boostStep - 1]);
+
+            const auto p = c[depth - 1];
+            const auto pushPull = power.process (Lanes { p - biasA, -p - biasB });
+            data[n - depth] = (pushPull[0] - pushPull[1]) / TubeAmp::powerSupplyVolts;
+
+            c = next;
+        }
+
+        chain.carried = c;
+        power.storeInto (a, b);
+
+        if constexpr (pairs >= 1)
+            first.storeInto (s0, s1);
+
+        if constexpr (pairs >= 2)
+            second.storeInto (s2, s3);
+    }
 
     void setPowerStageDefaults (TubeStage& stage) noexcept
     {
@@ -82,18 +162,26 @@ void TubeAmp::runSampleLoop (Filter& inputFilter, double* data, int numFrames) n
         return (pushed - pulled) / powerSupplyVolts;
     };
 
-    // Every channel runs through the same histories, one value after the
-    // other; the owner uses one channel.
-    const auto count = numFrames * getValuesPerFrame();
+    auto run = [&] (auto&&... steps)
+    {
+        Dsp::PipelinedChain<std::remove_reference_t<decltype (steps)>...> chain (steps...);
+
+        // Every channel runs through the same histories, one value after the
+        // other; the owner uses one channel.
+        chain.process (data, numFrames * getValuesPerFrame(), [&] (double* d, int from, int to)
+        {
+            runPairedIterations<NumPreampStages> (chain, d, from, to, s0, s1, s2, s3, a, b, shapeInput, boost);
+        });
+    };
 
     if constexpr (NumPreampStages == 1)
-        Dsp::processPipelined (data, count, stage0, shapeInput, boost, pushPull);
+        run (stage0, shapeInput, boost, pushPull);
     else if constexpr (NumPreampStages == 2)
-        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, boost, pushPull);
+        run (stage0, shapeInput, stage1, boost, pushPull);
     else if constexpr (NumPreampStages == 3)
-        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, stage2, boost, pushPull);
+        run (stage0, shapeInput, stage1, stage2, boost, pushPull);
     else
-        Dsp::processPipelined (data, count, stage0, shapeInput, stage1, stage2, stage3, boost, pushPull);
+        run (stage0, shapeInput, stage1, stage2, stage3, boost, pushPull);
 
     s0.storeInto (preamp.stages[0]);
     s1.storeInto (preamp.stages[1]);
