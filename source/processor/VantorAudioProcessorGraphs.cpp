@@ -14,8 +14,10 @@ namespace
     using IO = Graph::AudioGraphIOProcessor;
 
     // Nodes are added and wired with deferred updates, so the graph prepares
-    // each node only once its buses are configured and enabled, in one rebuild
-    // at the end (on the message thread at once, else on its next turn).
+    // each node only once its buses are configured and enabled and it holds its
+    // amp, in one rebuild at the end of prepareToPlay: at once on the message
+    // thread, else on the message thread's next turn, after this thread is done
+    // with the nodes.
     constexpr auto deferred = Graph::UpdateKind::async;
 
     void rebuildNow (Graph& graph)
@@ -72,6 +74,9 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
         for (auto* node : ampNodes)
             if (auto* vantorNode = asVantorNode (node))
                 vantorNode->setSoundSettings (ampForNewNodes());
+
+        rebuildNow (*effectsGraph);
+        rebuildNow (*ampGraph);
     }
 
     prepareReverb (sampleRate);
@@ -125,7 +130,6 @@ void VantorAudioProcessor::buildEffectsGraph()
 
     connectEffectsGraph();
     enableAllBusesOfEveryNode (graph);
-    rebuildNow (graph);
 }
 
 void VantorAudioProcessor::connectEffectsGraph()
@@ -189,7 +193,6 @@ void VantorAudioProcessor::buildAmpGraph()
     connectAmpGraph();
     connectAmpMidi();
     enableAllBusesOfEveryNode (graph);
-    rebuildNow (graph);
 }
 
 void VantorAudioProcessor::connectAmpGraph()

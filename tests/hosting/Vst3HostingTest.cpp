@@ -117,19 +117,19 @@ TEST_F (Vst3Hosting, ProcessesAudioAndRoundTripsItsStateIntoASecondInstance)
     float peak = 0.0f;
     bool finite = true;
 
-    for (int block = 0; block < 200; ++block)
+    // The bundle runs its own message thread, which builds the graphs a moment
+    // after prepareToPlay; the amp then mutes for 200 ms of wall-clock time.
+    // Blocks go in at a real-time pace until the amp is heard or time is up.
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    for (int block = 0; peak <= 1.0e-4f && juce::Time::getMillisecondCounter() < deadline; ++block)
     {
         fillWithGuitarLikeSignal (buffer, block * 512);
         first->processBlock (buffer, midi);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)
                 finite = finite && std::isfinite (buffer.getSample (ch, i));
-        if (block > 20)
-            peak = std::max (peak, buffer.getMagnitude (0, 512));
-
-        // As in real time: the amp's settings mute and the impulse-response loads pass.
-        if (block == 0)
-            juce::Thread::sleep (400);
+        peak = std::max (peak, buffer.getMagnitude (0, 512));
+        juce::Thread::sleep (10);
     }
     first->releaseResources();
 
