@@ -53,12 +53,19 @@ void LoFiDelay::prepareConvolution (juce::dsp::Convolution& convolution, const j
     convolution.reset();
 }
 
+float LoFiDelay::rateCompensation (double rate) noexcept
+{
+    constexpr double designRate = 48000.0;
+    return rate > designRate ? (float) std::sqrt (designRate / rate) : 1.0f;
+}
+
 void LoFiDelay::prepare (double newSampleRate, int blockSize)
 {
     if (! (newSampleRate > 1.0) || blockSize <= 0)
         return;
 
     sampleRate = newSampleRate;
+    levelCompensation = rateCompensation (newSampleRate);
     numChannels = 1;
     preparedBlockSize = blockSize;
 
@@ -182,7 +189,7 @@ void LoFiDelay::writeDelayed (const juce::AudioBuffer<float>& source, int source
     juce::dsp::AudioBlock<float> output (wetBuffer);
     (replace ? writeConvolution : feedbackConvolution).process (juce::dsp::ProcessContextNonReplacing<float> (input, output));
 
-    wetBuffer.applyGain (repeatGain);
+    wetBuffer.applyGain (repeatGain * levelCompensation);
 
     const auto n = wetBuffer.getNumSamples();
 

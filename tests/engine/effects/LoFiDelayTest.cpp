@@ -285,3 +285,34 @@ TEST (LoFiDelay, UsesTheEmbeddedResponseByDefault)
 
     EXPECT_GT (nonZero, 5);
 }
+
+TEST (LoFiDelay, FullFeedbackRepeatsDieAwayAtEveryRate)
+{
+    for (auto sampleRate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        LoFiDelay delay;
+        std::atomic<float> feedback { 1.0f }, time { 0.05f }, mix { 1.0f };
+        delay.feedbackParameter = &feedback;
+        delay.timeParameter = &time;
+        delay.mixParameter = &mix;
+        delay.prepare (sampleRate, 512);
+
+        const auto window = (int) (0.5 * sampleRate);
+        const auto total = 6 * window;
+        float early = 0.0f, late = 0.0f;
+
+        for (int start = 0; start < total; start += 512)
+        {
+            auto block = start == 0 ? impulse (512) : makeBlock ({}, 512);
+            delay.process (block);
+            const auto peak = block.getMagnitude (0, 0, 512);
+            if (start >= window / 5 && start < window)
+                early = std::max (early, peak);
+            if (start >= total - window)
+                late = std::max (late, peak);
+        }
+
+        EXPECT_GT (early, 0.0f) << sampleRate;
+        EXPECT_LT (late, early * 0.1f) << sampleRate;
+    }
+}
