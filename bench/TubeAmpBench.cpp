@@ -30,14 +30,15 @@ namespace
         return t;
     }
 
-    // A high-gain amplifier: four preamp stages and a shelving input filter.
-    TubeAmpSettings highGainAmp()
+    // Four preamp stages and a shelving input filter make a high-gain amp;
+    // three stages and the plain high-pass input filter are the default amp's.
+    TubeAmpSettings ampWith (int numPreampTubes, int inputType)
     {
         TubeAmpSettings s;
-        s.inputType = 2;
+        s.inputType = inputType;
         s.pellorDrive = 0.7;
         s.pellorPresence = 0.5;
-        s.amountOfPreampTubes = 4;
+        s.amountOfPreampTubes = numPreampTubes;
         s.preampTubes = { tube (334.0, 2700.0, 2.2, 100000.0, 86.0, 0),
                           tube (334.0, 820.0, 3.3, 100000.0, 86.0, 1),
                           tube (348.0, 820.0, 1.2, 100000.0, 86.0, 2),
@@ -55,7 +56,7 @@ static void TubeAmpAt48kFactor4Block128 (benchmark::State& state)
     amp.setOversampling (4);
     amp.reset();
     amp.setNumChannels (1);
-    amp.applySettings (highGainAmp());
+    amp.applySettings (ampWith ((int) state.range (0), (int) state.range (1)));
     amp.master = 0.5;
 
     // One second of a plucked-string-like test signal, replayed block by block.
@@ -83,4 +84,4 @@ static void TubeAmpAt48kFactor4Block128 (benchmark::State& state)
     counter.report (state);
 }
 
-BENCHMARK (TubeAmpAt48kFactor4Block128)->Unit (benchmark::kMicrosecond);
+BENCHMARK (TubeAmpAt48kFactor4Block128)->Args ({ 4, 2 })->Args ({ 3, 0 })->Unit (benchmark::kMicrosecond);

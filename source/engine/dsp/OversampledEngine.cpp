@@ -122,7 +122,6 @@ void OversampledEngine::processUpsampled (double* data, int numFrames) noexcept
     const auto factor = oversamplingFactor;
     const auto width = valuesPerFrame();
     const auto n = numFrames * factor;
-    const auto numValues = n * width;
     auto* os = oversampled.data();
 
     // Zero-order hold: every input frame is repeated factor times.
@@ -131,23 +130,31 @@ void OversampledEngine::processUpsampled (double* data, int numFrames) noexcept
             for (int c = 0; c < width; ++c)
                 os[(j * factor + r) * width + c] = data[j * width + c];
 
-    // Interleaved channels share the one-channel filter state; only mono is in use.
-    Dsp::processCascadeBlock (upFilter, numValues, os);
-
-    std::copy (os, os + numValues, dry.begin());
-    processOversampled (os, n);
-    mixWithDry (os, numValues);
+    processHeldFrames (os, n);
     downsample (data, numFrames);
+}
+
+void OversampledEngine::processHeldFrames (double* frames, int numFrames) noexcept
+{
+    const auto numValues = numFrames * valuesPerFrame();
+
+    // Interleaved channels share the one-channel filter state; only mono is in use.
+    Dsp::processCascadeBlock (upFilter, numValues, frames);
+
+    std::copy (frames, frames + numValues, dry.begin());
+    processOversampled (frames, numFrames);
+    mixWithDry (frames, numValues);
+
+    Dsp::processCascadeBlock (downFilter, numValues, frames);
 }
 
 void OversampledEngine::downsample (double* data, int numFrames) noexcept
 {
     const auto factor = oversamplingFactor;
     const auto width = valuesPerFrame();
-    auto* os = oversampled.data();
+    const auto* os = oversampled.data();
 
-    Dsp::processCascadeBlock (downFilter, numFrames * factor * width, os);
-
+    // The down filter has run in processHeldFrames; keep the first frame of every group.
     for (int j = 0; j < numFrames; ++j)
         for (int c = 0; c < width; ++c)
             data[j * width + c] = os[j * factor * width + c];

@@ -58,6 +58,16 @@ protected:
     /** Values per interleaved frame in the data that processOversampled() gets. */
     int getValuesPerFrame() const noexcept          { return valuesPerFrame(); }
 
+    /** The oversampled block from the held (repeated) input frames to the
+        down-filtered result, in place: upFilter, processOversampled, the mix
+        with the up-filtered values, downFilter. A subclass may run these same
+        steps its own way, fused into one loop, as long as it gives exactly the
+        same values and leaves the same filter histories. */
+    virtual void processHeldFrames (double* frames, int numFrames) noexcept;
+
+    /** One value of the mix that processHeldFrames applies: mix * wet + (1 - mix) * dry. */
+    double mixedWithDry (double wet, double dryValue) const noexcept    { return mix * wet + (1.0 - mix) * dryValue; }
+
     int sampleRate = 44100;
     int oversamplingFactor = 1;
     double numChannels = 2.0;

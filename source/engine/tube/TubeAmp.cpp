@@ -1,10 +1,13 @@
 #include "engine/tube/TubeAmp.h"
 
+#include "engine/dsp/BiquadKernel.h"
 #include "engine/dsp/PipelinedChain.h"
 #include "engine/tube/TubeStagePair.h"
 #include "engine/tube/TubeTable.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <type_traits>
 
 namespace
@@ -14,83 +17,7 @@ namespace
     constexpr double biasA = 27.01;
     constexpr double biasB = 27.0;
 
-    using Lanes = TubeStagePair::Lanes;
-
-    /** The pipelined iterations in which every step has a sample, with the
-        stages that work side by side in pairs: stages 0 and 1, stages 2 and 3,
-        and the two power stages. The chain's steps are stage 0, the input
-        filter, stages 1 to NumPreampStages - 1, the presence boost and the
-        push-pull pair; each pair reads both its inputs from what the previous
-        iteration carried, as the single steps would. */
-    template <int NumPreampStages, typename Chain, typename Shape, typename Boost>
-    void runPairedIterations (Chain& chain, double* data, int from, int to,
-                              TubeStage::Kernel& s0, TubeStage::Kernel& s1,
-                              TubeStage::Kernel& s2, TubeStage::Kernel& s3,
-                              TubeStage::Kernel& a, TubeStage::Kernel& b,
-                              Shape& shapeInput, Boost& boost) noexcept
-    {
-        constexpr auto pairs = NumPreampStages / 2;      // preamp pairs: 0-1, then 2-3
-        constexpr auto boostStep = NumPreampStages + 1;
-        constexpr auto depth = NumPreampStages + 2;
-
-        const auto pairable = TubeStagePair::canPair (a, b)
-                           && (pairs < 1 || TubeStagePair::canPair (s0, s1))
-                           && (pairs < 2 || TubeStagePair::canPair (s2, s3));
-
-        if (! pairable)
-        {
-            chain.runBusy (data, from, to);
-            return;
-        }
-
-        TubeStagePair power (a, b), first (s0, s1), second (s2, s3);
-        auto c = chain.carried;
-
-        for (int n = from; n < to; ++n)
-        {
-            auto next = c;
-
-            if constexpr (pairs >= 1)
-            {
-                const auto out = first.process (Lanes { data[n], c[1] });
-                next[0] = out[0];
-                next[2] = out[1];
-            }
-            else
-            {
-                next[0] = s0.process (data[n]);
-            }
-
-            if constexpr (pairs >= 2)
-            {
-                const auto out = second.process (Lanes { c[2], c[3] });
-                next[3] = out[0];
-                next[4] = out[1];
-            }
-            else if constexpr (NumPreampStages == 3)
-            {
-                next[3] = s2.process (c[2]);
-            }
-
-            next[1] = shapeInput (c[0]);
-            next[boostStep] = boost (c[boostStep - 1]);
-
-            const auto p = c[depth - 1];
-            const auto pushPull = power.process (Lanes { p - biasA, -p - biasB });
-            data[n - depth] = (pushPull[0] - pushPull[1]) / TubeAmp::powerSupplyVolts;
-
-            c = next;
-        }
-
-        chain.carried = c;
-        power.storeInto (a, b);
-
-        if constexpr (pairs >= 1)
-            first.storeInto (s0, s1);
-
-        if constexpr (pairs >= 2)
-            second.storeInto (s2, s3);
-    }
+    using Lanes = Dsp::DoubleLanes;
 
     void setPowerStageDefaults (TubeStage& stage) noexcept
     {
@@ -101,6 +28,287 @@ namespace
         stage.setOutputHighPass (10.0);
         stage.setFeedbackLowPass (338.0);
     }
+
+    /** The anti-alias cascades around the chain, when the block runs them too. */
+    struct AntiAliasing
+    {
+        using Cascade = Dsp::ChebyIILowPass<6, 1>;
+        static constexpr int numStages = Cascade::maxStages;
+
+        Cascade& up;
+        Cascade& down;
+        double mix;
+    };
+
+    /** One block of the engine's chain, software-pipelined (Dsp::PipelinedChain):
+        stage 0, the input filter, stages 1 to NumPreampStages - 1, the presence
+        boost and the push-pull pair; with anti-aliasing, also the up filter's
+        three stages before it and, after it, the mix with the up-filtered value
+        and the down filter's three stages.
+
+        It runs on kernels of the stages and cascade stages and on copies of the
+        filters, stored back after the block: what stays fixed is worked out
+        once, and the histories are the loop's own, where members would be
+        stored and reloaded on every sample (the data might alias them). Where
+        every step has a sample, the stages and cascade stages run side by side
+        in pairs. Every value comes out exactly as sample by sample.
+    */
+    template <int NumPreampStages, bool WithAntiAliasing, typename Filter>
+    class ChainBlock
+    {
+    public:
+        ChainBlock (TubeAmp& ampToUse, Filter& filterToUse, std::optional<AntiAliasing> antiAliasingToUse) noexcept
+            : amp (ampToUse), inputFilter (filterToUse), antiAliasing (antiAliasingToUse),
+              s0 (amp.preamp.stages[0]), s1 (amp.preamp.stages[1]), s2 (amp.preamp.stages[2]), s3 (amp.preamp.stages[3]),
+              a (amp.powerStageA), b (amp.powerStageB),
+              filter (inputFilter), presence (amp.presenceHighPass), gain (amp.master),
+              up (kernelsOf (antiAliasing, true)), down (kernelsOf (antiAliasing, false)),
+              dryGain (antiAliasing ? 1.0 - antiAliasing->mix : 0.0)
+        {
+        }
+
+        ~ChainBlock()
+        {
+            s0.storeInto (amp.preamp.stages[0]);
+            s1.storeInto (amp.preamp.stages[1]);
+            s2.storeInto (amp.preamp.stages[2]);
+            s3.storeInto (amp.preamp.stages[3]);
+            a.storeInto (amp.powerStageA);
+            b.storeInto (amp.powerStageB);
+            inputFilter = filter;
+            amp.presenceHighPass = presence;
+
+            if constexpr (WithAntiAliasing)
+            {
+                for (int i = 0; i < AntiAliasing::numStages; ++i)
+                {
+                    antiAliasing->up.getState (0, i) = up[(size_t) i].state;
+                    antiAliasing->down.getState (0, i) = down[(size_t) i].state;
+                }
+            }
+        }
+
+        ChainBlock (const ChainBlock&) = delete;
+        ChainBlock& operator= (const ChainBlock&) = delete;
+
+        void process (double* data, int count) noexcept
+        {
+            auto stage0 = [this] (double x) noexcept { return s0.process (x); };
+            auto stage1 = [this] (double x) noexcept { return s1.process (x); };
+            auto stage2 = [this] (double x) noexcept { return s2.process (x); };
+            auto stage3 = [this] (double x) noexcept { return s3.process (x); };
+            auto shapeInput = [this] (double x) noexcept { return shape (x); };
+            auto boostPresence = [this] (double x) noexcept { return boost (x); };
+            auto powerStages = [this] (double p) noexcept { return power (pushPull (p)); };
+
+            if constexpr (WithAntiAliasing)
+            {
+                auto up0 = [this] (double x) noexcept { return up[0].process (x); };
+                auto up1 = [this] (double x) noexcept { return up[1].process (x); };
+                auto up2 = [this] (double x) noexcept { return tapDry (up[2].process (x)); };
+                auto down0 = [this] (double x) noexcept { return down[0].process (x); };
+                auto down1 = [this] (double x) noexcept { return down[1].process (x); };
+                auto down2 = [this] (double x) noexcept { return down[2].process (x); };
+
+                withStages (stage0, stage1, stage2, stage3, shapeInput, boostPresence, [&] (auto&... chain)
+                {
+                    run (data, count, up0, up1, up2, chain..., powerStages, down0, down1, down2);
+                });
+            }
+            else
+            {
+                withStages (stage0, stage1, stage2, stage3, shapeInput, boostPresence, [&] (auto&... chain)
+                {
+                    run (data, count, chain..., powerStages);
+                });
+            }
+        }
+
+    private:
+        // Positions of the steps in the chain.
+        static constexpr int first = WithAntiAliasing ? AntiAliasing::numStages : 0;   // stage 0
+        static constexpr int boostStep = first + NumPreampStages + 1;
+        static constexpr int powerStep = boostStep + 1;
+        static constexpr int depth = powerStep + (WithAntiAliasing ? AntiAliasing::numStages : 0);
+
+        static std::array<Dsp::BiquadKernel, AntiAliasing::numStages> kernelsOf (const std::optional<AntiAliasing>& aa, bool upFilter) noexcept
+        {
+            std::array<Dsp::BiquadKernel, AntiAliasing::numStages> kernels {
+                Dsp::BiquadKernel { {}, {} }, Dsp::BiquadKernel { {}, {} }, Dsp::BiquadKernel { {}, {} } };
+
+            if (aa)
+            {
+                auto& cascade = upFilter ? aa->up : aa->down;
+
+                for (int i = 0; i < AntiAliasing::numStages; ++i)
+                    kernels[(size_t) i] = { cascade.getStage (i), cascade.getState (0, i) };
+            }
+
+            return kernels;
+        }
+
+        /** Calls use with stage 0, the input filter, the running further stages and the boost. */
+        template <typename S0, typename S1, typename S2, typename S3, typename Shape, typename Boost, typename Use>
+        static void withStages (S0& st0, S1& st1, S2& st2, S3& st3, Shape& shapeStep, Boost& boostStep_, Use&& use)
+        {
+            if constexpr (NumPreampStages == 1)       use (st0, shapeStep, boostStep_);
+            else if constexpr (NumPreampStages == 2)  use (st0, shapeStep, st1, boostStep_);
+            else if constexpr (NumPreampStages == 3)  use (st0, shapeStep, st1, st2, boostStep_);
+            else                                      use (st0, shapeStep, st1, st2, st3, boostStep_);
+        }
+
+        template <typename... Steps>
+        void run (double* data, int count, Steps&... steps) noexcept
+        {
+            Dsp::PipelinedChain<Steps...> chain (steps...);
+            chain.process (data, count, [&] (double* d, int from, int to) { runPaired (chain, d, from, to); });
+        }
+
+        double shape (double x) noexcept
+        {
+            filter.processSample (x);
+            return x;
+        }
+
+        double boost (double preampOut) noexcept
+        {
+            const auto q = gain * (0.5 * preampOut);
+            return q + TubeAmp::presenceBoost * presence.processWithOffset (q);
+        }
+
+        double pushPull (double p) noexcept
+        {
+            const auto pushed = a.process (p - biasA);
+            const auto pulled = b.process (-p - biasB);
+            return (pushed - pulled) / TubeAmp::powerSupplyVolts;
+        }
+
+        /** The power section's output, mixed with the dry value when the block also runs the anti-aliasing. */
+        double power (double wet) noexcept
+        {
+            if constexpr (WithAntiAliasing)
+                return antiAliasing->mix * wet + dryGain * dry[(mixed++) % dry.size()];
+            else
+                return wet;
+        }
+
+        double tapDry (double upFiltered) noexcept
+        {
+            dry[(tapped++) % dry.size()] = upFiltered;
+            return upFiltered;
+        }
+
+        /** The iterations in which every step has a sample, with the stages
+            side by side: stages 0 and 1, stages 2 and 3, the power stages, and
+            the cascade stages up 0 and 1, up 2 and down 0, down 1 and 2. A stage
+            without a partner shares a pair with an idle copy of itself. Each
+            pair reads its inputs from what the previous iteration carried, as
+            the single steps would. Stages that cannot be paired leave it all to
+            the chain's own steps. */
+        template <typename Chain>
+        void runPaired (Chain& chain, double* data, int from, int to) noexcept
+        {
+            auto idleFirst = s0, idleSecond = s2;
+            auto& partner1 = NumPreampStages >= 2 ? s1 : idleFirst;
+            auto& partner3 = NumPreampStages >= 4 ? s3 : idleSecond;
+
+            const auto pairable = TubeStagePair::canPair (a, b)
+                               && TubeStagePair::canPair (s0, partner1)
+                               && (NumPreampStages < 3 || TubeStagePair::canPair (s2, partner3));
+
+            if (! pairable)
+            {
+                chain.runBusy (data, from, to);
+                return;
+            }
+
+            TubeStagePair powerPair (a, b), firstPair (s0, partner1), secondPair (s2, partner3);
+            Dsp::BiquadPair upPair (up[0], up[1]), middlePair (up[2], down[0]), downPair (down[1], down[2]);
+            auto c = chain.carried;
+
+            for (int n = from; n < to; ++n)
+            {
+                auto next = c;
+                const auto in0 = first == 0 ? data[n] : c[(size_t) std::max (first - 1, 0)];
+
+                if constexpr (WithAntiAliasing)
+                {
+                    const auto u = upPair.process (Lanes { data[n], c[0] });
+                    next[0] = u[0];
+                    next[1] = u[1];
+
+                    const auto m = middlePair.process (Lanes { c[1], c[powerStep] });
+                    next[2] = tapDry (m[0]);
+                    next[powerStep + 1] = m[1];
+
+                    const auto d = downPair.process (Lanes { c[powerStep + 1], c[powerStep + 2] });
+                    next[powerStep + 2] = d[0];
+                    data[n - depth] = d[1];
+                }
+
+                {
+                    const auto out = firstPair.process (Lanes { in0, NumPreampStages >= 2 ? c[first + 1] : in0 });
+                    next[first] = out[0];
+
+                    if constexpr (NumPreampStages >= 2)
+                        next[first + 2] = out[1];
+                }
+
+                if constexpr (NumPreampStages >= 3)
+                {
+                    const auto out = secondPair.process (Lanes { c[first + 2], NumPreampStages >= 4 ? c[first + 3] : c[first + 2] });
+                    next[first + 3] = out[0];
+
+                    if constexpr (NumPreampStages >= 4)
+                        next[first + 4] = out[1];
+                }
+
+                next[first + 1] = shape (c[first]);
+                next[boostStep] = boost (c[boostStep - 1]);
+
+                const auto p = c[powerStep - 1];
+                const auto pushed = powerPair.process (Lanes { p - biasA, -p - biasB });
+                const auto wet = (pushed[0] - pushed[1]) / TubeAmp::powerSupplyVolts;
+
+                if constexpr (WithAntiAliasing)
+                    next[powerStep] = power (wet);
+                else
+                    data[n - depth] = wet;
+
+                c = next;
+            }
+
+            chain.carried = c;
+            powerPair.storeInto (a, b);
+            firstPair.storeInto (s0, partner1);
+
+            if constexpr (NumPreampStages >= 3)
+                secondPair.storeInto (s2, partner3);
+
+            if constexpr (WithAntiAliasing)
+            {
+                upPair.storeInto (up[0], up[1]);
+                middlePair.storeInto (up[2], down[0]);
+                downPair.storeInto (down[1], down[2]);
+            }
+        }
+
+        TubeAmp& amp;
+        Filter& inputFilter;
+        std::optional<AntiAliasing> antiAliasing;
+
+        TubeStage::Kernel s0, s1, s2, s3, a, b;
+        Filter filter;
+        OnePoleFilter presence;
+        const double gain;
+
+        std::array<Dsp::BiquadKernel, AntiAliasing::numStages> up, down;
+        const double dryGain;
+
+        // The up-filtered values on their way to the mix: a few samples apart.
+        std::array<double, 16> dry {};
+        size_t tapped = 0, mixed = 0;
+    };
 }
 
 void TubeAmp::prepare()
@@ -115,82 +323,48 @@ void TubeAmp::prepare()
     presenceHighPass.makeHighPass (presenceHz, rate);
 }
 
-void TubeAmp::processOversampled (double* data, int numFrames) noexcept
+template <bool WithAntiAliasing>
+void TubeAmp::runChain (double* data, int numFrames) noexcept
 {
+    std::optional<AntiAliasing> antiAliasing;
+
+    if constexpr (WithAntiAliasing)
+        antiAliasing.emplace (AntiAliasing { upFilter, downFilter, mix });
+
+    // Every channel runs through the same histories, one value after the
+    // other; the owner uses one channel.
+    const auto count = numFrames * getValuesPerFrame();
+
     preamp.visitInputFilter ([&] (auto& filter)
     {
+        using Filter = std::remove_reference_t<decltype (filter)>;
+
         switch (preamp.getNumRunningStages())
         {
-            case 1:  runSampleLoop<1> (filter, data, numFrames); break;
-            case 2:  runSampleLoop<2> (filter, data, numFrames); break;
-            case 3:  runSampleLoop<3> (filter, data, numFrames); break;
-            default: runSampleLoop<4> (filter, data, numFrames); break;
+            case 1:  ChainBlock<1, WithAntiAliasing, Filter> (*this, filter, antiAliasing).process (data, count); break;
+            case 2:  ChainBlock<2, WithAntiAliasing, Filter> (*this, filter, antiAliasing).process (data, count); break;
+            case 3:  ChainBlock<3, WithAntiAliasing, Filter> (*this, filter, antiAliasing).process (data, count); break;
+            default: ChainBlock<4, WithAntiAliasing, Filter> (*this, filter, antiAliasing).process (data, count); break;
         }
     });
 }
 
-template <int NumPreampStages, typename Filter>
-void TubeAmp::runSampleLoop (Filter& inputFilter, double* data, int numFrames) noexcept
+void TubeAmp::processOversampled (double* data, int numFrames) noexcept
 {
-    // The block runs on kernels of the stages and copies of the filters,
-    // stored back after it: what stays fixed is worked out once, and the
-    // histories are the loop's own, where members would be stored and
-    // reloaded on every sample (the data might alias them). The chain runs
-    // software-pipelined, which gives the same values as sample by sample.
-    TubeStage::Kernel s0 (preamp.stages[0]), s1 (preamp.stages[1]), s2 (preamp.stages[2]), s3 (preamp.stages[3]);
-    TubeStage::Kernel a (powerStageA), b (powerStageB);
-    auto filter = inputFilter;
-    auto presence = presenceHighPass;
-    const auto gain = master;
+    runChain<false> (data, numFrames);
+}
 
-    auto stage0 = [&] (double x) noexcept { return s0.process (x); };
-    auto stage1 = [&] (double x) noexcept { return s1.process (x); };
-    auto stage2 = [&] (double x) noexcept { return s2.process (x); };
-    auto stage3 = [&] (double x) noexcept { return s3.process (x); };
-    auto shapeInput = [&] (double x) noexcept { filter.processSample (x); return x; };
-
-    auto boost = [&] (double preampOut) noexcept
+void TubeAmp::processHeldFrames (double* frames, int numFrames) noexcept
+{
+    // The anti-alias cascades join the chain's loop; they are full in every
+    // design, and a cascade that is not runs the steps one after the other.
+    if (upFilter.getNumStages() != AntiAliasing::numStages || downFilter.getNumStages() != AntiAliasing::numStages)
     {
-        const auto q = gain * (0.5 * preampOut);
-        return q + presenceBoost * presence.processWithOffset (q);
-    };
+        PellorAudioProcessor::processHeldFrames (frames, numFrames);
+        return;
+    }
 
-    auto pushPull = [&] (double p) noexcept
-    {
-        const auto pushed = a.process (p - biasA);
-        const auto pulled = b.process (-p - biasB);
-        return (pushed - pulled) / powerSupplyVolts;
-    };
-
-    auto run = [&] (auto&&... steps)
-    {
-        Dsp::PipelinedChain<std::remove_reference_t<decltype (steps)>...> chain (steps...);
-
-        // Every channel runs through the same histories, one value after the
-        // other; the owner uses one channel.
-        chain.process (data, numFrames * getValuesPerFrame(), [&] (double* d, int from, int to)
-        {
-            runPairedIterations<NumPreampStages> (chain, d, from, to, s0, s1, s2, s3, a, b, shapeInput, boost);
-        });
-    };
-
-    if constexpr (NumPreampStages == 1)
-        run (stage0, shapeInput, boost, pushPull);
-    else if constexpr (NumPreampStages == 2)
-        run (stage0, shapeInput, stage1, boost, pushPull);
-    else if constexpr (NumPreampStages == 3)
-        run (stage0, shapeInput, stage1, stage2, boost, pushPull);
-    else
-        run (stage0, shapeInput, stage1, stage2, stage3, boost, pushPull);
-
-    s0.storeInto (preamp.stages[0]);
-    s1.storeInto (preamp.stages[1]);
-    s2.storeInto (preamp.stages[2]);
-    s3.storeInto (preamp.stages[3]);
-    a.storeInto (powerStageA);
-    b.storeInto (powerStageB);
-    inputFilter = filter;
-    presenceHighPass = presence;
+    runChain<true> (frames, numFrames);
 }
 
 void TubeAmp::setPresence (double cutoffHz) noexcept

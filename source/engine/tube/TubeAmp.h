@@ -45,7 +45,11 @@ public:
     static constexpr double powerSupplyVolts = 468.0;
     static constexpr double presenceBoost = 1.5;
 
+protected:
+    /** Runs the anti-alias filters, the chain and the mix in one loop. */
+    void processHeldFrames (double* frames, int numFrames) noexcept override;
+
 private:
-    template <int NumPreampStages, typename Filter>
-    void runSampleLoop (Filter& inputFilter, double* data, int numFrames) noexcept;
+    template <bool WithAntiAliasing>
+    void runChain (double* data, int numFrames) noexcept;
 };

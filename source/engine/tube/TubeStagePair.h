@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/DoubleLanes.h"
 #include "engine/tube/TubeStage.h"
 
 /** Two stage kernels run side by side, one in each lane of a two-double
@@ -19,7 +20,7 @@
 class TubeStagePair
 {
 public:
-    using Lanes = double __attribute__ ((vector_size (16)));
+    using Lanes = Dsp::DoubleLanes;
 
     /** Whether two kernels can share a pair. A switched-off output high-pass
         leaves its history untouched, which the pair does not do. */
@@ -72,7 +73,7 @@ public:
     }
 
 private:
-    using Mask = decltype (Lanes {} < Lanes {});
+    using Mask = Dsp::LaneMask;
     using Index = int __attribute__ ((vector_size (8)));
 
     /** Two one-pole filters, lane by lane as OnePoleFilter::processWithOffset,

@@ -1,5 +1,7 @@
 #include "engine/tube/TubeAmp.h"
 
+#include "engine/dsp/DspFilters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,9 @@
 #include <vector>
 
 // The engine's block loop runs its chain pipelined, with stages side by side
-// in vectors; it must give bit for bit what the chain gives one sample at a
-// time, and leave every history exactly as that would.
+// in vectors, and with oversampling runs the anti-alias filters in the same
+// loop; it must give bit for bit what the chain gives one sample at a time,
+// and leave every history exactly as that would.
 namespace
 {
     TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double feedbackHz, int type)
@@ -156,3 +159,73 @@ INSTANTIATE_TEST_SUITE_P (BlockSizesAndUnpairedStages, TubeAmpSampleLoop,
                                               ::testing::Values (1, 4),
                                               ::testing::Values (1, 2, 5, 9, 333),
                                               ::testing::Values (false, true)));
+
+// The whole oversampled block, anti-alias filters included, against the
+// steps one after the other: hold, up filter, the chain, the mix with the
+// up-filtered values, down filter, every factor-th frame.
+class TubeAmpOversampledBlock : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
+
+TEST_P (TubeAmpOversampledBlock, GivesWhatTheStepsGiveOneAfterTheOther)
+{
+    const auto [factor, numTubes, blockSize] = GetParam();
+    const auto settings = settingsFor (3, numTubes);
+    constexpr int rate = 48000;
+
+    TubeAmp blocks, reference;
+
+    for (auto* amp : { &blocks, &reference })
+    {
+        prepare (*amp, settings);
+        amp->setOversampling (factor);
+        amp->reset();
+        amp->applySettings (settings);
+    }
+
+    // The engine designs both filters alike and starts them from silence.
+    const auto cutoff = (rate * 0.5) / static_cast<double> (rate * factor);
+    Dsp::ChebyIILowPass<6, 1> up, down;
+    up.setup (6, 1.0, cutoff, 9.0);
+    down.setup (6, 1.0, cutoff, 9.0);
+
+    int position = 0;
+
+    for (int block = 0; block < 5; ++block)
+    {
+        std::vector<double> data ((size_t) blockSize);
+
+        for (auto& v : data)
+            v = 0.2 * input (position++);
+
+        std::vector<double> held;
+
+        for (auto v : data)
+            held.insert (held.end(), (size_t) factor, v);
+
+        Dsp::processCascadeBlock (up, (int) held.size(), held.data());
+        const auto dry = held;
+
+        for (auto& v : held)
+            v = chainSample (reference, v);
+
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = 1.0 * held[i] + (1.0 - 1.0) * dry[i];
+
+        Dsp::processCascadeBlock (down, (int) held.size(), held.data());
+
+        blocks.process (data.data(), blockSize);
+
+        for (size_t i = 0; i < data.size(); ++i)
+            ASSERT_EQ (data[i], held[i * (size_t) factor]) << "block " << block << ", frame " << i;
+    }
+
+    for (size_t k = 0; k < 4; ++k)
+        expectSameStage (blocks.preamp.stages[k], reference.preamp.stages[k], "stage " + std::to_string (k));
+
+    expectSameStage (blocks.powerStageA, reference.powerStageA, "power A");
+    expectSameStage (blocks.powerStageB, reference.powerStageB, "power B");
+}
+
+INSTANTIATE_TEST_SUITE_P (FactorsStagesAndBlocks, TubeAmpOversampledBlock,
+                          ::testing::Combine (::testing::Values (2, 4),
+                                              ::testing::Values (1, 3, 4),
+                                              ::testing::Values (1, 3, 128)));
