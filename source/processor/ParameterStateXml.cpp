@@ -32,6 +32,8 @@ namespace
 juce::ValueTree toValueTree (const juce::XmlElement& state)
 {
     static const juce::Identifier valueProperty ("value");
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier parameterType ("PARAM");
 
     auto tree = juce::ValueTree::fromXml (state);
     keepFirstOfEachProperty (tree);
@@ -39,6 +41,9 @@ juce::ValueTree toValueTree (const juce::XmlElement& state)
     for (auto child : tree)
     {
         keepFirstOfEachProperty (child);
+
+        if (! child.hasType (parameterType))
+            child.removeProperty (idProperty, nullptr);
 
         if (auto* value = child.getPropertyPointer (valueProperty))
             if (! std::isfinite ((float) *value))

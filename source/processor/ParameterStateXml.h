@@ -10,6 +10,9 @@ namespace ParameterStateXml
     //   that its parameter takes its default instead of handing NaN to the
     //   audio code;
     // - of an attribute written twice only the first stays: the parameters
-    //   use the first, but a later save would write the last.
+    //   use the first, but a later save would write the last;
+    // - only "PARAM" children name a parameter: JUCE would also tie a
+    //   parameter to another child with its "id" (a "CabIR" one, say), which
+    //   the next save replaces.
     juce::ValueTree toValueTree (const juce::XmlElement& state);
 }

@@ -209,6 +209,29 @@ TEST_F (ProcessorStateTest, AttributeWrittenTwiceSavesTheValueInEffect)
     EXPECT_EQ (param->getDoubleAttribute ("value", -1.0), 0.0);
 }
 
+TEST_F (ProcessorStateTest, OnlyParamChildrenSetParameters)
+{
+    restore (blockOf (R"(<VantorV100><PARAM id="drive" value="0.3"/><CabIR id="middle" value="0.9" cabIrOn="0"/>
+                         <Other id="bass" value="0.1"/></VantorV100>)"));
+
+    EXPECT_FLOAT_EQ (value (P::drive), 0.3f);
+    EXPECT_FLOAT_EQ (value (P::middle), 0.5f);
+    EXPECT_FLOAT_EQ (value (P::bass), 0.5f);
+    EXPECT_FALSE (catalogue.cabIrSettings.cabIrOn.load());
+
+    // What is in effect is what a save brings back.
+    setValue (P::middle, 0.7f);
+    const auto block = save();
+    ProcessorFixture restored;
+    restored.processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    for (auto* id : allParameterIds())
+    {
+        SCOPED_TRACE (id);
+        EXPECT_FLOAT_EQ (restored.value (id), value (id));
+    }
+}
+
 TEST_F (ProcessorStateTest, DamagedBlocksApplyNothing)
 {
     const auto valid = blockOf (R"(<VantorV100 AmpNr="0" presetNr="1"><PARAM id="drive" value="0.9"/>
