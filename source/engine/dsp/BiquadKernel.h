@@ -3,6 +3,8 @@
 #include "engine/dsp/DoubleLanes.h"
 #include "engine/dsp/DspFilters.h"
 
+#include <array>
+
 namespace Dsp
 {
     /** One stage of a one-channel cascade in direct form II, as a sample loop
@@ -30,37 +32,50 @@ namespace Dsp
         StageState state;   // v0 = w[-1], v1 = w[-2], v2 = w[-3]
     };
 
-    /** Two BiquadKernels side by side, one in each lane, each giving exactly
-        what its kernel gives. The oldest value w[-3], which nothing reads, is
-        not kept: the loops using pairs end every block with single-kernel
-        steps, and those set it from the values the pair does keep. */
-    struct BiquadPair
+    /** BiquadKernels side by side, one in each lane, each giving exactly what
+        its kernel gives. The oldest value w[-3], which nothing reads, is not
+        kept: the loops using lanes end every block with single-kernel steps,
+        and those set it from the values the lanes do keep. */
+    template <int NumLanes>
+    struct BiquadLanes
     {
-        BiquadPair (const BiquadKernel& a, const BiquadKernel& b) noexcept
-            : s1 { a.stage.s1, b.stage.s1 }, s2 { a.stage.s2, b.stage.s2 },
-              b0 { a.stage.b0, b.stage.b0 }, b1 { a.stage.b1, b.stage.b1 }, b2 { a.stage.b2, b.stage.b2 },
-              v0 { a.state.v0, b.state.v0 }, v1 { a.state.v1, b.state.v1 }
+        using Doubles = typename Lanes<NumLanes>::Doubles;
+        using Kernels = std::array<BiquadKernel*, (size_t) NumLanes>;
+
+        explicit BiquadLanes (const Kernels& kernels) noexcept
         {
+            for (int i = 0; i < NumLanes; ++i)
+            {
+                const auto& k = *kernels[(size_t) i];
+                s1[i] = k.stage.s1;
+                s2[i] = k.stage.s2;
+                b0[i] = k.stage.b0;
+                b1[i] = k.stage.b1;
+                b2[i] = k.stage.b2;
+                v0[i] = k.state.v0;
+                v1[i] = k.state.v1;
+            }
         }
 
-        DoubleLanes process (DoubleLanes x) noexcept
+        /** Steps every lane: x holds the inputs and receives the outputs. */
+        __attribute__ ((always_inline)) void process (Doubles& x) noexcept
         {
             const auto w = x + s1 * v0 + s2 * v1 + cascadeDenormalOffset;
-            const auto y = b0 * w + b1 * v0 + b2 * v1;
+            x = b0 * w + b1 * v0 + b2 * v1;
             v1 = v0;
             v0 = w;
-            return y;
         }
 
-        void storeInto (BiquadKernel& a, BiquadKernel& b) const noexcept
+        void storeInto (const Kernels& kernels) const noexcept
         {
-            a.state.v0 = v0[0];
-            a.state.v1 = v1[0];
-            b.state.v0 = v0[1];
-            b.state.v1 = v1[1];
+            for (int i = 0; i < NumLanes; ++i)
+            {
+                kernels[(size_t) i]->state.v0 = v0[i];
+                kernels[(size_t) i]->state.v1 = v1[i];
+            }
         }
 
-        DoubleLanes s1, s2, b0, b1, b2;
-        DoubleLanes v0, v1;
+        Doubles s1, s2, b0, b1, b2;
+        Doubles v0, v1;
     };
 }

@@ -2,7 +2,7 @@
 
 #include "engine/dsp/BiquadKernel.h"
 #include "engine/dsp/PipelinedChain.h"
-#include "engine/tube/TubeStagePair.h"
+#include "engine/tube/TubeStageLanes.h"
 #include "engine/tube/TubeTable.h"
 
 #include <algorithm>
@@ -17,7 +17,18 @@ namespace
     constexpr double biasA = 27.01;
     constexpr double biasB = 27.0;
 
-    using Lanes = Dsp::DoubleLanes;
+   #if defined (__x86_64__) || defined (__i386__)
+    #define VANTOR_X86 1
+
+    // Asked once, when the program loads, never on the audio thread.
+    const bool cpuHasAvx = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx") != 0;
+    }();
+   #else
+    #define VANTOR_X86 0
+   #endif
 
     void setPowerStageDefaults (TubeStage& stage) noexcept
     {
@@ -51,7 +62,7 @@ namespace
         once, and the histories are the loop's own, where members would be
         stored and reloaded on every sample (the data might alias them). Where
         every step has a sample, the stages and cascade stages run side by side
-        in pairs. Every value comes out exactly as sample by sample.
+        in vectors. Every value comes out exactly as sample by sample.
     */
     template <int NumPreampStages, bool WithAntiAliasing, typename Filter>
     class ChainBlock
@@ -161,7 +172,7 @@ namespace
         void run (double* data, int count, Steps&... steps) noexcept
         {
             Dsp::PipelinedChain<Steps...> chain (steps...);
-            chain.process (data, count, [&] (double* d, int from, int to) { runPaired (chain, d, from, to); });
+            chain.process (data, count, [&] (double* d, int from, int to) { runInLanes (chain, d, from, to); });
         }
 
         double shape (double x) noexcept
@@ -199,76 +210,186 @@ namespace
         }
 
         /** The iterations in which every step has a sample, with the stages
-            side by side: stages 0 and 1, stages 2 and 3, the power stages, and
-            the cascade stages up 0 and 1, up 2 and down 0, down 1 and 2. A stage
-            without a partner shares a pair with an idle copy of itself. Each
-            pair reads its inputs from what the previous iteration carried, as
-            the single steps would. Stages that cannot be paired leave it all to
-            the chain's own steps. */
+            and cascade stages side by side in vector lanes (see runLanes): in
+            vectors of four where the processor has AVX, where such a vector is
+            one register, else in vectors of two. Neither way uses fused
+            multiply-adds, so both give the same values. */
         template <typename Chain>
-        void runPaired (Chain& chain, double* data, int from, int to) noexcept
+        void runInLanes (Chain& chain, double* data, int from, int to) noexcept
         {
-            auto idleFirst = s0, idleSecond = s2;
-            auto& partner1 = NumPreampStages >= 2 ? s1 : idleFirst;
-            auto& partner3 = NumPreampStages >= 4 ? s3 : idleSecond;
-
-            const auto pairable = TubeStagePair::canPair (a, b)
-                               && TubeStagePair::canPair (s0, partner1)
-                               && (NumPreampStages < 3 || TubeStagePair::canPair (s2, partner3));
-
-            if (! pairable)
+           #if VANTOR_X86
+            if (cpuHasAvx)
             {
-                chain.runBusy (data, from, to);
+                runLanesWithAvx (chain, data, from, to);
                 return;
             }
+           #endif
 
-            TubeStagePair powerPair (a, b), firstPair (s0, partner1), secondPair (s2, partner3);
-            Dsp::BiquadPair upPair (up[0], up[1]), middlePair (up[2], down[0]), downPair (down[1], down[2]);
+            runLanes<2> (chain, data, from, to);
+        }
+
+       #if VANTOR_X86
+        template <typename Chain>
+        __attribute__ ((target ("avx"))) void runLanesWithAvx (Chain& chain, double* data, int from, int to) noexcept
+        {
+            runLanes<4> (chain, data, from, to);
+        }
+       #endif
+
+        /** Each lane reads its input from what the previous iteration carried,
+            as the single steps would. With four lanes: the preamp stages, with
+            the power stages in the lanes left over, and up 0 to 2 with down 0;
+            then the remaining power stages and down 1 and 2 in two lanes (or one
+            power stage alone). With two lanes: stages 0 and 1, stages 2 and 3,
+            the power stages, up 0 and 1, up 2 and down 0, down 1 and 2. An
+            unused lane runs an idle copy of a stage. Stages that cannot share
+            lanes leave it all to the chain's own steps. */
+        template <int Width, typename Chain>
+        __attribute__ ((always_inline)) void runLanes (Chain& chain, double* data, int from, int to) noexcept
+        {
+            using Four = typename Dsp::Lanes<4>::Doubles;
+            using Two = typename Dsp::Lanes<2>::Doubles;
+            using StageLanes = TubeStageLanes<Width>;
+            constexpr auto numStages = NumPreampStages;
+
+            auto idleFirst = s0, idleSecond = s2;
+
+            // The tube stages' lanes: three vectors of two, or one of four (repeated, unused).
+            const auto tubeLanes = [&]() -> std::array<typename StageLanes::Kernels, 3>
+            {
+                if constexpr (Width == 4)
+                {
+                    const typename StageLanes::Kernels four
+                        = numStages == 1 ? typename StageLanes::Kernels { &s0, &a, &b, &idleFirst }
+                        : numStages == 2 ? typename StageLanes::Kernels { &s0, &s1, &a, &b }
+                        : numStages == 3 ? typename StageLanes::Kernels { &s0, &s1, &s2, &a }
+                                         : typename StageLanes::Kernels { &s0, &s1, &s2, &s3 };
+                    return { { four, four, four } };
+                }
+                else
+                {
+                    return { { { &s0, numStages >= 2 ? &s1 : &idleFirst },
+                               { &s2, numStages >= 4 ? &s3 : &idleSecond },
+                               { &a, &b } } };
+                }
+            }();
+
+            // With four lanes, the power stages that do not fit.
+            std::array<TubeStage::Kernel*, 2> powerKernels { &a, &b };
+
+            for (const auto& kernels : tubeLanes)
+                if (! StageLanes::canRun (kernels))
+                    return chain.runBusy (data, from, to);
+
+            if (! TubeStageLanes<2>::canRun (powerKernels))
+                return chain.runBusy (data, from, to);
+
+            StageLanes firstStages (tubeLanes[0]), secondStages (tubeLanes[1]), thirdStages (tubeLanes[2]);
+            TubeStageLanes<2> powerStages (powerKernels);
+
+            const std::array<Dsp::BiquadKernel*, 4> fourBiquads { &up[0], &up[1], &up[2], &down[0] };
+            const std::array<Dsp::BiquadKernel*, 2> upBiquads { &up[0], &up[1] }, middleBiquads { &up[2], &down[0] };
+            const std::array<Dsp::BiquadKernel*, 2> downBiquads { &down[1], &down[2] };
+            Dsp::BiquadLanes<4> cascadeStages (fourBiquads);
+            Dsp::BiquadLanes<2> upStages (upBiquads), middleStages (middleBiquads), downStages (downBiquads);
+
             auto c = chain.carried;
 
             for (int n = from; n < to; ++n)
             {
                 auto next = c;
                 const auto in0 = first == 0 ? data[n] : c[(size_t) std::max (first - 1, 0)];
+                const auto p = c[powerStep - 1];
+                double pushed = 0.0, pulled = 0.0;
 
                 if constexpr (WithAntiAliasing)
                 {
-                    const auto u = upPair.process (Lanes { data[n], c[0] });
-                    next[0] = u[0];
-                    next[1] = u[1];
+                    if constexpr (Width == 4)
+                    {
+                        Four x { data[n], c[0], c[1], c[powerStep] };
+                        cascadeStages.process (x);
+                        next[0] = x[0];
+                        next[1] = x[1];
+                        next[2] = tapDry (x[2]);
+                        next[powerStep + 1] = x[3];
+                    }
+                    else
+                    {
+                        Two x { data[n], c[0] };
+                        upStages.process (x);
+                        next[0] = x[0];
+                        next[1] = x[1];
 
-                    const auto m = middlePair.process (Lanes { c[1], c[powerStep] });
-                    next[2] = tapDry (m[0]);
-                    next[powerStep + 1] = m[1];
+                        Two y { c[1], c[powerStep] };
+                        middleStages.process (y);
+                        next[2] = tapDry (y[0]);
+                        next[powerStep + 1] = y[1];
+                    }
 
-                    const auto d = downPair.process (Lanes { c[powerStep + 1], c[powerStep + 2] });
-                    next[powerStep + 2] = d[0];
-                    data[n - depth] = d[1];
+                    Two z { c[powerStep + 1], c[powerStep + 2] };
+                    downStages.process (z);
+                    next[powerStep + 2] = z[0];
+                    data[n - depth] = z[1];
                 }
 
+                if constexpr (Width == 4)
                 {
-                    const auto out = firstPair.process (Lanes { in0, NumPreampStages >= 2 ? c[first + 1] : in0 });
-                    next[first] = out[0];
+                    Four x { in0, 0.0, 0.0, 0.0 };
 
-                    if constexpr (NumPreampStages >= 2)
-                        next[first + 2] = out[1];
+                    if constexpr (numStages == 1)       { x[1] = p - biasA;     x[2] = -p - biasB;    x[3] = in0; }
+                    else if constexpr (numStages == 2)  { x[1] = c[first + 1];  x[2] = p - biasA;     x[3] = -p - biasB; }
+                    else if constexpr (numStages == 3)  { x[1] = c[first + 1];  x[2] = c[first + 2];  x[3] = p - biasA; }
+                    else                                { x[1] = c[first + 1];  x[2] = c[first + 2];  x[3] = c[first + 3]; }
+
+                    firstStages.process (x);
+                    next[first] = x[0];
+
+                    if constexpr (numStages == 1)       { pushed = x[1];  pulled = x[2]; }
+                    else if constexpr (numStages == 2)  { next[first + 2] = x[1];  pushed = x[2];  pulled = x[3]; }
+                    else if constexpr (numStages == 3)  { next[first + 2] = x[1];  next[first + 3] = x[2];  pushed = x[3]; }
+                    else                                { next[first + 2] = x[1];  next[first + 3] = x[2];  next[first + 4] = x[3]; }
+
+                    if constexpr (numStages == 3)
+                    {
+                        pulled = b.process (-p - biasB);
+                    }
+                    else if constexpr (numStages == 4)
+                    {
+                        Two y { p - biasA, -p - biasB };
+                        powerStages.process (y);
+                        pushed = y[0];
+                        pulled = y[1];
+                    }
                 }
-
-                if constexpr (NumPreampStages >= 3)
+                else
                 {
-                    const auto out = secondPair.process (Lanes { c[first + 2], NumPreampStages >= 4 ? c[first + 3] : c[first + 2] });
-                    next[first + 3] = out[0];
+                    Two x { in0, numStages >= 2 ? c[first + 1] : in0 };
+                    firstStages.process (x);
+                    next[first] = x[0];
 
-                    if constexpr (NumPreampStages >= 4)
-                        next[first + 4] = out[1];
+                    if constexpr (numStages >= 2)
+                        next[first + 2] = x[1];
+
+                    if constexpr (numStages >= 3)
+                    {
+                        Two y { c[first + 2], numStages >= 4 ? c[first + 3] : c[first + 2] };
+                        secondStages.process (y);
+                        next[first + 3] = y[0];
+
+                        if constexpr (numStages >= 4)
+                            next[first + 4] = y[1];
+                    }
+
+                    Two z { p - biasA, -p - biasB };
+                    thirdStages.process (z);
+                    pushed = z[0];
+                    pulled = z[1];
                 }
 
                 next[first + 1] = shape (c[first]);
                 next[boostStep] = boost (c[boostStep - 1]);
 
-                const auto p = c[powerStep - 1];
-                const auto pushed = powerPair.process (Lanes { p - biasA, -p - biasB });
-                const auto wet = (pushed[0] - pushed[1]) / TubeAmp::powerSupplyVolts;
+                const auto wet = (pushed - pulled) / TubeAmp::powerSupplyVolts;
 
                 if constexpr (WithAntiAliasing)
                     next[powerStep] = power (wet);
@@ -279,17 +400,34 @@ namespace
             }
 
             chain.carried = c;
-            powerPair.storeInto (a, b);
-            firstPair.storeInto (s0, partner1);
+            firstStages.storeInto (tubeLanes[0]);
 
-            if constexpr (NumPreampStages >= 3)
-                secondPair.storeInto (s2, partner3);
+            if constexpr (Width == 4)
+            {
+                if constexpr (numStages == 4)
+                    powerStages.storeInto (powerKernels);
+            }
+            else
+            {
+                if constexpr (numStages >= 3)
+                    secondStages.storeInto (tubeLanes[1]);
+
+                thirdStages.storeInto (tubeLanes[2]);
+            }
 
             if constexpr (WithAntiAliasing)
             {
-                upPair.storeInto (up[0], up[1]);
-                middlePair.storeInto (up[2], down[0]);
-                downPair.storeInto (down[1], down[2]);
+                if constexpr (Width == 4)
+                {
+                    cascadeStages.storeInto (fourBiquads);
+                }
+                else
+                {
+                    upStages.storeInto (upBiquads);
+                    middleStages.storeInto (middleBiquads);
+                }
+
+                downStages.storeInto (downBiquads);
             }
         }
 
