@@ -1,5 +1,7 @@
 #include "engine/effects/ts9.h"
 
+#include "engine/dsp/PipelinedChain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,26 +44,47 @@ void ts9::processOversampled (double* data, int numFrames) noexcept
     const auto stride = std::max (1, getValuesPerFrame());
     const auto compensation = 1.0 - 0.7 * driveCurve;
 
-    for (int i = 0; i < numFrames; ++i)
+    // The chain in four steps, each with its own filters; run pipelined they
+    // overlap, and every value comes out exactly as sample by sample.
+    auto clip = [this] (double x) noexcept
     {
-        auto& sample = data[i * stride];
-        const auto x = sample;
-
         const auto a = inputHighPass.process (x * gain * 0.8 + denormalOffset);
         const auto c = a > 0.0 ? 1.0 - std::exp (-a) : -(1.0 - std::exp (-std::abs (a)));
+        return driveLowPass.process (c + denormalOffset) + x;
+    };
 
-        auto t = driveLowPass.process (c + denormalOffset) + x;
+    auto saturateAndSmooth = [this] (double t) noexcept
+    {
         t = std::clamp (saturate (3.0 * t), -1.0, 1.0) * 0.33;
+        return outputLowPass.process (t + denormalOffset);
+    };
 
-        const auto y = outputLowPass.process (t + denormalOffset);
+    auto shapeTone = [this, compensation] (double y) noexcept
+    {
         const auto h = toneHighPass.process (0.822172 * y + denormalOffset);
 
         auto s = y;
         Dsp::processCascadeFrame (toneShelf, &s);
 
         auto o = (y - h) * (1.0 - tone) + tone * s;
-        o = o * level * compensation;
+        return o * level * compensation;
+    };
 
-        sample = std::clamp (saturate (outputDrive * o * 3.0), -1.0, 1.0) * 0.33;
+    auto limit = [] (double o) noexcept
+    {
+        return std::clamp (saturate (outputDrive * o * 3.0), -1.0, 1.0) * 0.33;
+    };
+
+    // Only the first value of each frame is processed.
+    if (stride == 1)
+    {
+        Dsp::processPipelined (data, numFrames, clip, saturateAndSmooth, shapeTone, limit);
+        return;
+    }
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        auto& sample = data[i * stride];
+        sample = limit (shapeTone (saturateAndSmooth (clip (sample))));
     }
 }
