@@ -142,6 +142,7 @@ namespace
         static constexpr int powerStep = boostStep + 1;
         static constexpr int depth = powerStep + (WithAntiAliasing ? AntiAliasing::numStages : 0);
 
+        /** Kernels of the up or down filter's stages; placeholders without anti-aliasing. */
         static std::array<Dsp::BiquadKernel, AntiAliasing::numStages> kernelsOf (const std::optional<AntiAliasing>& aa, bool upFilter) noexcept
         {
             std::array<Dsp::BiquadKernel, AntiAliasing::numStages> kernels {
@@ -160,12 +161,12 @@ namespace
 
         /** Calls use with stage 0, the input filter, the running further stages and the boost. */
         template <typename S0, typename S1, typename S2, typename S3, typename Shape, typename Boost, typename Use>
-        static void withStages (S0& st0, S1& st1, S2& st2, S3& st3, Shape& shapeStep, Boost& boostStep_, Use&& use)
+        static void withStages (S0& st0, S1& st1, S2& st2, S3& st3, Shape& shapeInput, Boost& boostPresence, Use&& use)
         {
-            if constexpr (NumPreampStages == 1)       use (st0, shapeStep, boostStep_);
-            else if constexpr (NumPreampStages == 2)  use (st0, shapeStep, st1, boostStep_);
-            else if constexpr (NumPreampStages == 3)  use (st0, shapeStep, st1, st2, boostStep_);
-            else                                      use (st0, shapeStep, st1, st2, st3, boostStep_);
+            if constexpr (NumPreampStages == 1)       use (st0, shapeInput, boostPresence);
+            else if constexpr (NumPreampStages == 2)  use (st0, shapeInput, st1, boostPresence);
+            else if constexpr (NumPreampStages == 3)  use (st0, shapeInput, st1, st2, boostPresence);
+            else                                      use (st0, shapeInput, st1, st2, st3, boostPresence);
         }
 
         template <typename... Steps>
