@@ -18,17 +18,6 @@ namespace
     constexpr double twoPi = 6.283185307179586;
 
 
-    TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double fbk, int type)
-    {
-        TubeStageSettings t;
-        t.vPlus = vPlus;
-        t.rk = rk;
-        t.vk0 = vk0;
-        t.rp = rp;
-        t.lowPassFbk = fbk;
-        t.tubeType = type;
-        return t;
-    }
 
     // Four preamp stages and a shelving input filter make a high-gain amp;
     // three stages and the plain high-pass input filter are the default amp's.
@@ -39,11 +28,11 @@ namespace
         s.pellorDrive = 0.7;
         s.pellorPresence = 0.5;
         s.amountOfPreampTubes = numPreampTubes;
-        s.preampTubes = { tube (334.0, 2700.0, 2.2, 100000.0, 86.0, 0),
-                          tube (334.0, 820.0, 3.3, 100000.0, 86.0, 1),
-                          tube (348.0, 820.0, 1.2, 100000.0, 86.0, 2),
-                          tube (348.0, 1500.0, 1.5, 100000.0, 86.0, 3) };
-        s.powerTube = tube (468.0, 1.0, 0.0, 3400.0, 338.0, 12);
+        s.preampTubes = { TubeStageSettings { 334.0, 2700.0, 2.2, 100000.0, 86.0, 0 },
+                          TubeStageSettings { 334.0, 820.0, 3.3, 100000.0, 86.0, 1 },
+                          TubeStageSettings { 348.0, 820.0, 1.2, 100000.0, 86.0, 2 },
+                          TubeStageSettings { 348.0, 1500.0, 1.5, 100000.0, 86.0, 3 } };
+        s.powerTube = TubeStageSettings { 468.0, 1.0, 0.0, 3400.0, 338.0, 12 };
         return s;
     }
 }

@@ -15,17 +15,6 @@
 // and leave every history exactly as that would.
 namespace
 {
-    TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double feedbackHz, int type)
-    {
-        TubeStageSettings t;
-        t.vPlus = vPlus;
-        t.rk = rk;
-        t.vk0 = vk0;
-        t.rp = rp;
-        t.lowPassFbk = feedbackHz;
-        t.tubeType = type;
-        return t;
-    }
 
     TubeAmpSettings settingsFor (int inputType, int numTubes)
     {
@@ -35,11 +24,11 @@ namespace
         s.pellorPresence = 0.3;
         s.amountOfPreampTubes = numTubes;
         // Different tables and settings in every stage; the third has no feedback.
-        s.preampTubes = { tube (334.0, 2700.0, 2.2, 100000.0, 86.0, 3),
-                          tube (320.0, 820.0, 3.3, 120000.0, 70.0, 7),
-                          tube (348.0, 900.0, 1.2, 150000.0, 0.0, 10),
-                          tube (340.0, 1500.0, 1.5, 100000.0, 90.0, 13) };
-        s.powerTube = tube (450.0, 250.0, 20.0, 3000.0, 200.0, 14);
+        s.preampTubes = { TubeStageSettings { 334.0, 2700.0, 2.2, 100000.0, 86.0, 3 },
+                          TubeStageSettings { 320.0, 820.0, 3.3, 120000.0, 70.0, 7 },
+                          TubeStageSettings { 348.0, 900.0, 1.2, 150000.0, 0.0, 10 },
+                          TubeStageSettings { 340.0, 1500.0, 1.5, 100000.0, 90.0, 13 } };
+        s.powerTube = TubeStageSettings { 450.0, 250.0, 20.0, 3000.0, 200.0, 14 };
         return s;
     }
 

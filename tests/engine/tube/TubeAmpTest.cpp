@@ -12,17 +12,6 @@ namespace
 {
     constexpr double twoPi = 6.283185307179586;
 
-    TubeStageSettings tube (double vPlus, double rk, double vk0, double rp, double fbk, int type)
-    {
-        TubeStageSettings t;
-        t.vPlus = vPlus;
-        t.rk = rk;
-        t.vk0 = vk0;
-        t.rp = rp;
-        t.lowPassFbk = fbk;
-        t.tubeType = type;
-        return t;
-    }
 
     TubeAmpSettings threeTubeAmp()
     {
@@ -31,11 +20,11 @@ namespace
         s.pellorDrive = 0.6;
         s.pellorPresence = 0.5;
         s.amountOfPreampTubes = 3;
-        s.preampTubes = { tube (300.0, 1500.0, 1.5, 100000.0, 60.0, 2),
-                          tube (310.0, 1600.0, 1.6, 150000.0, 0.0, 5),
-                          tube (320.0, 1700.0, 1.7, 220000.0, 90.0, 9),
-                          tube (999.0, 9.0, 9.0, 9.0, 9.0, 11) };
-        s.powerTube = tube (450.0, 250.0, 20.0, 3000.0, 200.0, 13);
+        s.preampTubes = { TubeStageSettings { 300.0, 1500.0, 1.5, 100000.0, 60.0, 2 },
+                          TubeStageSettings { 310.0, 1600.0, 1.6, 150000.0, 0.0, 5 },
+                          TubeStageSettings { 320.0, 1700.0, 1.7, 220000.0, 90.0, 9 },
+                          TubeStageSettings { 999.0, 9.0, 9.0, 9.0, 9.0, 11 } };
+        s.powerTube = TubeStageSettings { 450.0, 250.0, 20.0, 3000.0, 200.0, 13 };
         return s;
     }
 
