@@ -77,8 +77,14 @@ namespace NodeTestSupport
         return bytes;
     }
 
-    // A response that is one unit sample after `lag` silent ones. Normalised by
-    // the convolution engine, it delays the signal by `lag` and scales it by 1/8.
+    // Every response is normalised as JUCE normalises it at this rate: a
+    // response recorded and played there plays exactly as JUCE's own
+    // normalisation makes it. The impulse-response node tests work at it.
+    constexpr double calibrationRate = 48000.0;
+
+    // A response that is one unit sample after `lag` silent ones. Recorded and
+    // played at the calibration rate, it delays the signal by `lag` and scales
+    // it by 1/8 (`normalisedUnit`).
     inline juce::MemoryBlock unitAt (int lag, double sampleRate = rate)
     {
         std::vector<float> values ((size_t) lag + 8, 0.0f);

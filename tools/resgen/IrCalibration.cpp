@@ -22,7 +22,7 @@ namespace
     }
 }
 
-std::vector<float> loaded (const FactoryIrs::File& file, double rate)
+NormalisedResponse normalised (const FactoryIrs::File& file)
 {
     // The WAV holds 24-bit samples: quantise as the reader will give them back.
     juce::AudioBuffer<float> source (1, (int) file.samples.size());
@@ -30,37 +30,13 @@ std::vector<float> loaded (const FactoryIrs::File& file, double rate)
     for (int i = 0; i < source.getNumSamples(); ++i)
         source.setSample (0, i, (float) std::round ((double) file.samples[(size_t) i] * 8388608.0) / 8388608.0f);
 
-    // Resampled as the convolution engine does: JUCE's resampling source at the
-    // ratio of the rates, into round (length / ratio) samples.
-    juce::AudioBuffer<float> result = source;
+    return NormalisedResponse::fromSamples (source, file.sampleRate);
+}
 
-    if (rate != (double) file.sampleRate)
-    {
-        const auto ratio = (double) file.sampleRate / rate;
-        const auto finalSize = juce::roundToInt (juce::jmax (1.0, source.getNumSamples() / ratio));
-
-        juce::MemoryAudioSource memory (source, false);
-        juce::ResamplingAudioSource resampler (&memory, false, 1);
-        resampler.setResamplingRatio (ratio);
-        resampler.prepareToPlay (finalSize, file.sampleRate);
-
-        result.setSize (1, finalSize);
-        resampler.getNextAudioBlock ({ &result, 0, finalSize });
-    }
-
-    // Scaled to the fixed energy: 0.125 over the root of the sum of squares.
-    float sumOfSquares = 0.0f;
-
-    for (int i = 0; i < result.getNumSamples(); ++i)
-        sumOfSquares += result.getSample (0, i) * result.getSample (0, i);
-
-    const auto factor = sumOfSquares < 1.0e-8f ? 1.0f : 0.125f / std::sqrt (sumOfSquares);
-    std::vector<float> out ((size_t) result.getNumSamples());
-
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = result.getSample (0, (int) i) * factor;
-
-    return out;
+std::vector<float> loaded (const FactoryIrs::File& file, double rate)
+{
+    const auto played = normalised (file).asPlayedAt (rate);
+    return { played.getReadPointer (0), played.getReadPointer (0) + played.getNumSamples() };
 }
 
 double averageGain (const std::vector<float>& loadedResponse, double rate, double lowHz, double highHz)

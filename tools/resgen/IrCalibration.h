@@ -2,20 +2,23 @@
 
 #include "FactoryIrs.h"
 
+#include "engine/nodes/NormalisedResponse.h"
+
 #include <vector>
 
 // The gains the amplifier definitions give their impulse responses. The
-// program loads every response through JUCE's convolution, which resamples it
-// to the session's rate and scales it to a fixed energy, so a response's
-// level in the program depends on its shape, not on its samples' scale. The
-// gains here undo that for a 48 kHz session: each is worked out from the
-// response as the convolution loads it (the same resampling and scaling, done
-// here directly), so that the response's reference region lands at unity.
-// At other rates the loaded level changes by 3 dB per doubling of the rate,
-// for every response alike.
+// program plays every response as NormalisedResponse makes it: scaled to a
+// fixed energy as heard at 48 kHz, so a response's level in the program
+// depends on its shape, not on its samples' scale, and is the same at every
+// rate. The gains here undo that: each is worked out from the response as the
+// program plays it (the same code), so that the response's reference region
+// lands at unity.
 namespace IrCalibration
 {
-    inline constexpr double referenceRate = 48000.0;
+    inline constexpr double referenceRate = NormalisedResponse::calibrationRate;
+
+    // The response as the program loads it from the file's WAV (24-bit samples).
+    NormalisedResponse normalised (const FactoryIrs::File& file);
 
     // The response as the convolution engine holds it at `rate`.
     std::vector<float> loaded (const FactoryIrs::File& file, double rate);

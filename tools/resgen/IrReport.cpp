@@ -14,17 +14,15 @@ namespace
 {
     constexpr double probeHz[] = { 50, 100, 200, 500, 1000, 2000, 5000, 10000 };
 
-    // The response as the program's convolution applies it: loaded from the
-    // WAV bytes (first channel, untrimmed, normalised) at `rate`.
-    std::vector<float> loadedResponse (const juce::MemoryBlock& wav, double rate, int length)
+    // The response as the program's convolution applies it, at `rate`.
+    std::vector<float> loadedResponse (const FactoryIrs::File& file, double rate, int length)
     {
         using juce::dsp::Convolution;
         constexpr int blockSize = 512;
 
         Convolution convolution;
         convolution.prepare ({ rate, (juce::uint32) blockSize, 1 });
-        convolution.loadImpulseResponse (wav.getData(), wav.getSize(), Convolution::Stereo::no,
-                                         Convolution::Trim::no, 0, Convolution::Normalise::yes);
+        IrCalibration::normalised (file).loadInto (convolution);
 
         juce::AudioBuffer<float> buffer (1, blockSize);
 
@@ -90,7 +88,7 @@ namespace
     Measured measure (const FactoryIrs::File& file, double rate)
     {
         const auto length = (int) std::ceil ((double) file.numFrames * rate / file.sampleRate) + 64;
-        return { file.fileName, loadedResponse (FactoryIrs::encode (file), rate, length) };
+        return { file.fileName, loadedResponse (file, rate, length) };
     }
 
     void printRow (const Measured& m, double rate, juce::OutputStream& out)
@@ -106,7 +104,7 @@ namespace
 
 void print (double rate, juce::OutputStream& out)
 {
-    out << "Loaded responses at " << rate << " Hz, gain in dB (normalised by the convolution)\n";
+    out << "Loaded responses at " << rate << " Hz, gain in dB (as the program normalises them)\n";
     out << juce::String ("response").paddedRight (' ', 24);
 
     for (auto hz : probeHz)

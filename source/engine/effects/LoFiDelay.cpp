@@ -43,20 +43,13 @@ LoFiDelay::~LoFiDelay() = default;
 
 void LoFiDelay::prepareConvolution (juce::dsp::Convolution& convolution, const juce::dsp::ProcessSpec& spec)
 {
-    using Conv = juce::dsp::Convolution;
-
     // Loaded before prepare, so the response is in use from the first block.
-    if (ImpulseResponseSource::isReadableWav (irData, irSize))
-        convolution.loadImpulseResponse (irData, irSize, Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
+    // Its repeats keep one level at every rate: with more gain, full feedback
+    // would grow without bound.
+    ImpulseResponseSource::fromMemory (irData, irSize).read().loadInto (convolution);
 
     convolution.prepare (spec);
     convolution.reset();
-}
-
-float LoFiDelay::rateCompensation (double rate) noexcept
-{
-    constexpr double designRate = 48000.0;
-    return rate > designRate ? (float) std::sqrt (designRate / rate) : 1.0f;
 }
 
 void LoFiDelay::prepare (double newSampleRate, int blockSize)
@@ -65,7 +58,6 @@ void LoFiDelay::prepare (double newSampleRate, int blockSize)
         return;
 
     sampleRate = newSampleRate;
-    levelCompensation = rateCompensation (newSampleRate);
     numChannels = 1;
     preparedBlockSize = blockSize;
 
@@ -189,7 +181,7 @@ void LoFiDelay::writeDelayed (const juce::AudioBuffer<float>& source, int source
     juce::dsp::AudioBlock<float> output (wetBuffer);
     (replace ? writeConvolution : feedbackConvolution).process (juce::dsp::ProcessContextNonReplacing<float> (input, output));
 
-    wetBuffer.applyGain (repeatGain * levelCompensation);
+    wetBuffer.applyGain (repeatGain);
 
     const auto n = wetBuffer.getNumSamples();
 

@@ -41,13 +41,6 @@ public:
 
     static constexpr float repeatGain = 1.58489319f;    // 10^0.2, +4 dB
 
-    /** The factor that keeps the repeats as loud above 48 kHz as at 48 kHz.
-        JUCE normalises a response by its energy after resampling it to the
-        processing rate, which makes a band-limited response 3 dB louder per
-        doubling of the rate; left alone, full feedback would grow without
-        bound at 176.4 and 192 kHz. */
-    static float rateCompensation (double sampleRate) noexcept;
-
     std::atomic<float>* feedbackParameter = nullptr;    // the processor sets all three before every process
     std::atomic<float>* timeParameter = nullptr;
     std::atomic<float>* mixParameter = nullptr;
@@ -59,7 +52,6 @@ public:
     juce::AudioBuffer<float> tapBuffer;
     juce::AudioBuffer<float> wetBuffer;
     int numChannels = 0;
-    float levelCompensation = 1.0f;
     float lastFeedback = 0.0f;
     juce::dsp::Convolution writeConvolution;
     juce::dsp::Convolution feedbackConvolution;

@@ -59,13 +59,50 @@ ImpulseResponseSource ImpulseResponseSource::fromFile (const juce::File& file, s
     return source;
 }
 
+NormalisedResponse ImpulseResponseSource::read() const
+{
+    std::unique_ptr<juce::InputStream> stream;
+
+    if (data != nullptr)
+        stream = std::make_unique<juce::MemoryInputStream> (data, dataSize, false);
+    else if (file != juce::File())
+        stream = file.createInputStream();
+
+    if (stream == nullptr)
+        return {};
+
+    // Every sample takes at least a byte: a damaged header cannot make us
+    // allocate for samples that are not there.
+    const auto bytes = stream->getTotalLength();
+
+    juce::WavAudioFormat wav;
+    const std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+
+    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1 || ! (reader->sampleRate > 0.0))
+        return {};
+
+    auto length = juce::jmin (reader->lengthInSamples, bytes, (juce::int64) std::numeric_limits<int>::max());
+
+    if (maxLength > 0)
+        length = juce::jmin (length, (juce::int64) maxLength);
+
+    juce::AudioBuffer<float> firstChannel (1, (int) length);
+    reader->read (&firstChannel, 0, (int) length, 0, true, false);
+    return NormalisedResponse::fromSamples (firstChannel, reader->sampleRate);
+}
+
 //==============================================================================
 void HandedOverConvolution::requestLoad (const ImpulseResponseSource& source)
 {
     if (source.isEmpty())
         return;
 
-    ordered.load = source;
+    auto response = source.read();
+
+    if (response.isEmpty())
+        return;
+
+    ordered.load = std::make_shared<NormalisedResponse> (std::move (response));
     ++ordered.loadCount;
     orders.publish (ordered);
 }
@@ -100,7 +137,10 @@ void HandedOverConvolution::carryOutOrders() noexcept
     if (newest->loadCount != loadsDone)
     {
         loadsDone = newest->loadCount;
-        carryOut (newest->load);
+
+        // Only queues the samples for the engine's background thread.
+        if (newest->load != nullptr)
+            newest->load->loadInto (convolution);
     }
 
     if (newest->resetCount != resetsDone)
@@ -108,17 +148,4 @@ void HandedOverConvolution::carryOutOrders() noexcept
         resetsDone = newest->resetCount;
         convolution.reset();
     }
-}
-
-void HandedOverConvolution::carryOut (const ImpulseResponseSource& source) noexcept
-{
-    using Conv = juce::dsp::Convolution;
-
-    // Both forms only queue the request for the engine's background thread.
-    if (source.data != nullptr)
-        convolution.loadImpulseResponse (source.data, source.dataSize,
-                                         Conv::Stereo::no, Conv::Trim::no, source.maxLength, Conv::Normalise::yes);
-    else if (source.file != juce::File())
-        convolution.loadImpulseResponse (source.file,
-                                         Conv::Stereo::no, Conv::Trim::no, source.maxLength, Conv::Normalise::yes);
 }

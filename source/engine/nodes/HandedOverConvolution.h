@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/nodes/HandOver.h"
+#include "engine/nodes/NormalisedResponse.h"
 
 /** Where an impulse response comes from: WAV bytes in memory or a WAV file.
 
@@ -23,6 +24,12 @@ struct ImpulseResponseSource
     static ImpulseResponseSource fromMemory (const void* data, size_t dataSize, size_t maxLength = 0);
     static ImpulseResponseSource fromFile (const juce::File& file, size_t maxLength = 0);
 
+    /** Reads the first channel, up to `maxLength` samples, and normalises it.
+        Empty when the source holds no readable WAV response (any longer). A
+        header that claims more samples than the bytes can hold reads no further
+        than the bytes go. */
+    NormalisedResponse read() const;
+
     /** True when the bytes or the file hold a WAV response of at least one sample. */
     static bool isReadableWav (const void* data, size_t dataSize);
     static bool isReadableWav (const juce::File& file);
@@ -33,14 +40,17 @@ struct ImpulseResponseSource
 
     JUCE's convolution must not be driven from two threads at once: its load
     calls touch state that processing also touches. Its loads are wait-free, so
-    the audio thread can issue them itself; the engine then reads the response
-    and builds the new convolution on its own background thread, and swaps it in
-    (with a short crossfade) at a later block. Every load uses one channel of
-    the response, no trimming of silence, and normalisation.
+    the audio thread can issue them itself; the engine then builds the new
+    convolution on its own background thread, and swaps it in (with a short
+    crossfade) at a later block. The ordering thread reads and normalises the
+    response (NormalisedResponse: one channel, no trimming of silence, the same
+    gain at every rate); the audio thread only moves its samples into the engine.
 
     The orders travel as one complete record through a HandOver: the newest load
     and a count of resets. A load that was superseded before the audio thread saw
-    it is skipped; a reset is never lost.
+    it is skipped; a reset is never lost. The record shares the response with the
+    ordering side; the audio thread empties it when it hands the samples on, and
+    only the ordering side ever frees it.
 */
 class HandedOverConvolution
 {
@@ -48,7 +58,8 @@ public:
     HandedOverConvolution() = default;
 
     //==============================================================================
-    /** Message thread: loads the source at the next block. An empty source is ignored. */
+    /** Message thread: reads the source now and loads it at the next block. A
+        source that gives no response is ignored. */
     void requestLoad (const ImpulseResponseSource& source);
 
     /** Message thread: resets the convolution at the next block, after any load. */
@@ -80,12 +91,10 @@ public:
 private:
     struct Orders
     {
-        ImpulseResponseSource load;
+        std::shared_ptr<NormalisedResponse> load;
         juce::uint32 loadCount = 0;
         juce::uint32 resetCount = 0;
     };
-
-    void carryOut (const ImpulseResponseSource& source) noexcept;
 
     Orders ordered;                     // message side: every order so far
     HandOver<Orders> orders;

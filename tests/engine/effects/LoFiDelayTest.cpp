@@ -4,13 +4,14 @@
 
 #include "../NodeTestSupport.h"
 #include "engine/effects/LoFiDelay.h"
+#include "engine/nodes/NormalisedResponse.h"
 
 using namespace NodeTestSupport;
 
 namespace
 {
     // A delay whose response is a unit impulse at the processing rate, so a
-    // pass through a convolution scales by exactly 1/8.
+    // pass through a convolution only scales.
     struct DelayFixture
     {
         explicit DelayFixture (int preparedBlockSize = 512)
@@ -59,7 +60,10 @@ namespace
         LoFiDelay delay;
     };
 
-    constexpr float echo = normalisedUnit * LoFiDelay::repeatGain;   // one pass: convolved, +4 dB
+    // One pass: convolved with the fixture's unit response as every
+    // convolution plays it (recorded at 44.1 kHz, normalised as at 48 kHz),
+    // then lifted by 4 dB.
+    const float echo = NormalisedResponse::scaleFor (makeBlock ({ 1.0f }, 8), rate) * LoFiDelay::repeatGain;
 }
 
 TEST (LoFiDelay, FullTimeAt44100GivesAnEchoExactly44100SamplesLater)
@@ -288,7 +292,7 @@ TEST (LoFiDelay, UsesTheEmbeddedResponseByDefault)
 
 TEST (LoFiDelay, FullFeedbackRepeatsDieAwayAtEveryRate)
 {
-    for (auto sampleRate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    for (auto sampleRate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
     {
         LoFiDelay delay;
         std::atomic<float> feedback { 1.0f }, time { 0.05f }, mix { 1.0f };

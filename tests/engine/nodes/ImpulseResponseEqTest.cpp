@@ -14,8 +14,8 @@ namespace
         BandFixture()
         {
             auto& band = amp->internalAmpSettings.eq[0];
-            band.lowIrFileName = folder.write ("low.wav", unitAt (0)).getFullPathName();
-            band.highIrFileName = folder.write ("high.wav", unitAt (2)).getFullPathName();
+            band.lowIrFileName = folder.write ("low.wav", unitAt (0, calibrationRate)).getFullPathName();
+            band.highIrFileName = folder.write ("high.wav", unitAt (2, calibrationRate)).getFullPathName();
             band.gain = 6.0f;
             band.realisticGain = 1.0f;
 
@@ -62,7 +62,7 @@ TEST (EqBand, BlendsFromTheLowResponseThroughDryToTheHighResponse)
 
     BandFixture f;
     f.node.setSoundSettings (f.amp);
-    prepare (f.node);
+    prepare (f.node, calibrationRate);
 
     for (const auto& c : cases)
     {
@@ -76,7 +76,7 @@ TEST (EqBand, UsesTheBuildersGainUntilTheFirstDefinitionArrives)
 {
     BandFixture f;
     f.knob = 0.0f;
-    prepare (f.node);
+    prepare (f.node, calibrationRate);
     expectNear (samples (process (f.node, impulse())), expectedUnits ({ { 0, 6.5f * normalisedUnit } }));
 }
 
@@ -84,11 +84,11 @@ TEST (EqBand, ANewAmpWithoutALowNameKeepsThePreviousLowResponse)
 {
     BandFixture f;
     f.node.setSoundSettings (f.amp);
-    prepare (f.node);
+    prepare (f.node, calibrationRate);
 
     auto next = makeAmp();
     auto& band = next->internalAmpSettings.eq[0];
-    band.highIrFileName = f.folder.write ("high2.wav", unitAt (4)).getFullPathName();
+    band.highIrFileName = f.folder.write ("high2.wav", unitAt (4, calibrationRate)).getFullPathName();
     band.gain = 3.0f;
     band.realisticGain = 1.0f;
     f.node.setSoundSettings (next);
@@ -109,9 +109,9 @@ TEST (EqBand, TheIdleConvolutionKeepsItsStateUntilTheKnobComesBack)
     std::vector<float> twoUnits ((size_t) blockSize + 40, 0.0f);
     twoUnits[0] = 1.0f;
     twoUnits[(size_t) blockSize + 10] = 1.0f;
-    f.amp->internalAmpSettings.eq[0].highIrFileName = f.folder.write ("long.wav", makeWav (twoUnits)).getFullPathName();
+    f.amp->internalAmpSettings.eq[0].highIrFileName = f.folder.write ("long.wav", makeWav (twoUnits, calibrationRate)).getFullPathName();
     f.node.setSoundSettings (f.amp);
-    prepare (f.node);
+    prepare (f.node, calibrationRate);
 
     f.knob = 1.0f;
     process (f.node, impulse());                        // the late unit falls into the next block of the high path
@@ -134,7 +134,7 @@ namespace
             node = Torva800PreAndPostAmpEq::create (amp, 1, 0.0f);
             node->masterParameter = &master;
             node->setSoundSettings (amp);
-            prepare (*node, rate, n);
+            prepare (*node, calibrationRate, n);
         }
 
         static constexpr int n = 2048;
@@ -163,7 +163,7 @@ TEST (PostAmpEq, PassesTheBlockUpToHalfMasterThenFadesInTenTimesMasterOfTheConvo
     using Conv = juce::dsp::Convolution;
     Conv reference;
     reference.loadImpulseResponse (data, (size_t) size, Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
-    reference.prepare ({ rate, (juce::uint32) PostAmpFixture::n, 1 });
+    reference.prepare ({ calibrationRate, (juce::uint32) PostAmpFixture::n, 1 });
 
     auto convolved = impulse (PostAmpFixture::n);
     juce::dsp::AudioBlock<float> block (convolved);

@@ -17,7 +17,7 @@ namespace
         {
             for (size_t i = 0; i < cabinets.size(); ++i)
             {
-                cabinets[i] = unitAt (3 * (int) i);
+                cabinets[i] = unitAt (3 * (int) i, calibrationRate);
                 selection.factoryIrs[i].data = cabinets[i].getData();
                 selection.factoryIrs[i].size = (int) cabinets[i].getSize();
             }
@@ -69,7 +69,7 @@ TEST (CabinetNode, LoadsTheSelectedFactoryCabinetAtItsFirstPreparation)
     CabinetFixture f;
     f.selection.selectedFactoryIr = 1;
     auto node = CabSimIr::create (makeAmp(), f.selection);
-    prepare (*node);
+    prepare (*node, calibrationRate);
 
     EXPECT_TRUE (isScaledUnitAt (process (*node, impulse()), 3, cabinetLevel));
     EXPECT_EQ (node->getName(), "IR");
@@ -82,7 +82,7 @@ TEST (CabinetNode, AFactoryNumberOutsideTheListSelectsTheFirstCabinet)
         CabinetFixture f;
         f.selection.selectedFactoryIr = index;
         auto node = f.makeNode();
-        prepare (*node);
+        prepare (*node, calibrationRate);
         EXPECT_TRUE (isScaledUnitAt (process (*node, impulse()), 0, cabinetLevel)) << index;
     }
 }
@@ -95,7 +95,7 @@ TEST (ImpulseResponseNodes, MultiplyTheConvolutionByGainPlusOne)
         auto amp = makeAmp();
         amp->internalAmpSettings.cabIr.gain = gain;
         auto node = f.makeNode (amp);
-        prepare (*node);
+        prepare (*node, calibrationRate);
 
         EXPECT_TRUE (isScaledUnitAt (process (*node, impulse()), 0, normalisedUnit * (gain + 1.0f))) << gain;
         EXPECT_EQ (node->getGainInUse(), gain);
@@ -107,10 +107,10 @@ TEST (CabinetNode, SwitchesBetweenTheUsersFileAndTheFactoryCabinets)
     CabinetFixture f;
     f.selection.selectedFactoryIr = 2;
     auto node = f.makeNode();
-    prepare (*node);
+    prepare (*node, calibrationRate);
     ASSERT_TRUE (isScaledUnitAt (process (*node, impulse()), 6, cabinetLevel));
 
-    const auto file = f.folder.write ("my cab.wav", unitAt (5));
+    const auto file = f.folder.write ("my cab.wav", unitAt (5, calibrationRate));
     f.chooseFile (file);
     node->selectCabinetIr();
     EXPECT_TRUE (unitAtLag (5) (processUntil (*node, unitAtLag (5))));
@@ -131,7 +131,7 @@ TEST (CabinetNode, KeepsItsResponseWhenTheUsersFileCannotBeRead)
     CabinetFixture f;
     f.selection.selectedFactoryIr = 1;
     auto node = f.makeNode();
-    prepare (*node);
+    prepare (*node, calibrationRate);
 
     const auto textFile = f.folder.folder.getChildFile ("notes.wav");
     textFile.replaceWithText ("this is no wave file");
@@ -153,28 +153,28 @@ TEST (CabinetNode, CutsTheUsersFileToFiveSecondsAtTheNodeRate)
     CabinetFixture f;
 
     // Units at 0 and at 5.5 s: with both, normalisation would scale each by 1/sqrt 2.
-    std::vector<float> sixSeconds ((size_t) (6 * rate), 0.0f);
+    std::vector<float> sixSeconds ((size_t) (6 * calibrationRate), 0.0f);
     sixSeconds[0] = 1.0f;
-    sixSeconds[(size_t) (5.5 * rate)] = 1.0f;
-    f.chooseFile (f.folder.write ("long.wav", makeWav (sixSeconds)));
+    sixSeconds[(size_t) (5.5 * calibrationRate)] = 1.0f;
+    f.chooseFile (f.folder.write ("long.wav", makeWav (sixSeconds, calibrationRate)));
 
     auto node = f.makeNode();
-    prepare (*node, rate, 1024);
-    EXPECT_EQ (node->getFileSizeLimit(), (size_t) (5 * rate));
+    prepare (*node, calibrationRate, 1024);
+    EXPECT_EQ (node->getFileSizeLimit(), (size_t) (5 * calibrationRate));
     EXPECT_TRUE (isScaledUnitAt (process (*node, impulse (1024)), 0, cabinetLevel));
 }
 
 TEST (CabinetNode, BeforePreparationOnlyRecordsTheSelection)
 {
     CabinetFixture f;
-    const auto file = f.folder.write ("cab.wav", unitAt (4));
+    const auto file = f.folder.write ("cab.wav", unitAt (4, calibrationRate));
     f.chooseFile (file);
 
     auto node = f.makeNode();
     EXPECT_FALSE (node->isPrepared());
     EXPECT_EQ (node->irName, file.getFullPathName());
 
-    prepare (*node);
+    prepare (*node, calibrationRate);
     EXPECT_TRUE (node->isPrepared());
     EXPECT_TRUE (isScaledUnitAt (process (*node, impulse()), 4, cabinetLevel));
 }
@@ -191,7 +191,7 @@ namespace
             const auto* data = Resources::getMemoryResource (resourceFileName, size);
             using Conv = juce::dsp::Convolution;
             convolution.loadImpulseResponse (data, (size_t) size, Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
-            convolution.prepare ({ rate, (juce::uint32) numSamples, 1 });
+            convolution.prepare ({ calibrationRate, (juce::uint32) numSamples, 1 });
             convolution.reset();
         }
 
@@ -222,7 +222,7 @@ TEST (AmpIrNode, LoadsTheAmpsEmbeddedResponseAndKeepsItForAnUnknownName)
 
     auto node = AmpIr::create (amp);
     node->setSoundSettings (amp);
-    prepare (*node, rate, n);
+    prepare (*node, calibrationRate, n);
 
     ReferenceConvolution reference ("kstrlAmpIr", n);
     expectScaled (process (*node, impulse (n)), reference.process (impulse (n)), 7.0f);
