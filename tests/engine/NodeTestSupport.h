@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/nodes/HandedOverConvolution.h"
+#include "engine/nodes/ImpulseResponseNames.h"
 #include "processor/model/SoundSettings.h"
 
 // Shared helpers of the node and effect tests: mono node preparation, blocks,
@@ -93,6 +95,25 @@ namespace NodeTestSupport
     }
 
     constexpr float normalisedUnit = 0.125f;
+
+    // A bare convolution with an embedded response, loaded as every node loads it.
+    struct ReferenceConvolution
+    {
+        ReferenceConvolution (const juce::String& resourceFileName, double sampleRate, int numSamples)
+        {
+            convolution.requestLoad (ImpulseResponseNames::embedded ("memory:" + resourceFileName, 0));
+            convolution.prepare ({ sampleRate, (juce::uint32) numSamples, 1 });
+            convolution.reset();
+        }
+
+        juce::AudioBuffer<float> process (juce::AudioBuffer<float> block)
+        {
+            convolution.process (juce::dsp::AudioBlock<float> (block));
+            return block;
+        }
+
+        HandedOverConvolution convolution;
+    };
 
     // A folder in the temporary directory, deleted with the object.
     struct TempFolder

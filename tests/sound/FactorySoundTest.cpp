@@ -1,83 +1,154 @@
 #include <gtest/gtest.h>
 
+#include "BandLevels.h"
+#include "GuitarPhrase.h"
+#include "../processor/graphs/ProcessorRenderSupport.h"
 #include "engine/nodes/ImpulseResponseEq.h"
+#include "processor/ParameterIds.h"
 #include "processor/VantorAudioProcessor.h"
 #include "processor/model/FactoryNames.h"
 #include "processor/model/SoundSettings.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
-// The factory voicing as the program plays it, at 48 kHz: the tone knobs do
-// what their names say, and the four amps' default presets come out at
-// matching, safe levels.
+// The factory sound as the program plays it: the four amps' default presets
+// at matching, safe levels, the same at every rate; tone knobs that move the
+// band a guitarist hears by their names, and only that band.
 namespace
 {
-    constexpr double rate = 48000.0;
+    constexpr double calibrationRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr double pi = 3.14159265358979323846;
+    constexpr auto numAmps = (int) std::size (FactoryNames::amps);
 
-    // Where each tone band acts (bass, middle, treble, presence); the factory
-    // band responses are designed around these ranges.
-    struct Range { double lowHz, highHz; };
-    constexpr Range bandRanges[4] = { { 50.0, 150.0 }, { 400.0, 1000.0 }, { 1800.0, 3500.0 }, { 5500.0, 9000.0 } };
-    const char* bandNames[4] = { "bass", "middle", "treble", "presence" };
-
-    // The amp's settings mute and the convolutions' background loads.
-    void waitForLoads()
+    std::string ampName (const ::testing::TestParamInfo<int>& info)
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        return juce::String (FactoryNames::amps[info.param].name).removeCharacters (" ").toStdString();
     }
 
-    double magnitudeDb (const std::vector<float>& response, double hz)
+    //==============================================================================
+    // The amp's default preset with its factory cabinet, as a player starts it.
+    std::unique_ptr<VantorAudioProcessor> defaultPreset (int amp)
     {
-        const auto w = 2.0 * pi * hz / rate;
-        double re = 0.0, im = 0.0;
+        auto processor = std::make_unique<VantorAudioProcessor>();
+        processor->selectAmp (amp);
+        processor->presetChanged();   // without an editor, selecting an amp applies no preset
+        return processor;
+    }
 
-        for (size_t n = 0; n < response.size(); ++n)
+    void setParameter (VantorAudioProcessor& processor, const char* id, float value)
+    {
+        processor.getParameterState().getParameter (id)->setValueNotifyingHost (value);
+    }
+
+    // The guitar phrase through the processor, offline, after the amp's
+    // settings mute that follows preparation; the left channel.
+    std::vector<float> playPhrase (VantorAudioProcessor& processor, double rate)
+    {
+        processor.prepareToPlay (rate, blockSize);
+        const auto phrase = GuitarPhrase::render (rate);
+        const auto lead = (int) (0.25 * rate);
+        const auto total = lead + (int) phrase.size() + (int) (0.5 * rate);
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+
+        for (int start = 0; start < total; start += blockSize)
         {
-            re += response[n] * std::cos (w * (double) n);
-            im -= response[n] * std::sin (w * (double) n);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto index = start + i - lead;
+                const auto v = index >= 0 && index < (int) phrase.size() ? phrase[(size_t) index] : 0.0f;
+                block.setSample (0, i, v);
+                block.setSample (1, i, v);
+            }
+
+            processor.processBlock (block, midi);
+
+            if (start >= lead)
+                out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
         }
 
-        return 10.0 * std::log10 (re * re + im * im + 1.0e-30);
+        return out;
     }
 
-    double meanDb (const std::vector<float>& response, Range range)
+    double rmsDb (const std::vector<float>& samples)
     {
         double sum = 0.0;
-        int count = 0;
 
-        for (auto hz = range.lowHz; hz <= range.highHz * 1.0001; hz *= std::pow (2.0, 1.0 / 6.0), ++count)
-            sum += magnitudeDb (response, hz);
+        for (auto v : samples)
+            sum += (double) v * v;
 
-        return sum / count;
+        return 10.0 * std::log10 (sum / (double) samples.size());
     }
+}
 
-    struct Band
+//==============================================================================
+class FactorySoundAtEveryRate : public ::testing::TestWithParam<int> {};
+
+TEST_P (FactorySoundAtEveryRate, DefaultPresetPlaysAtTheLevelOf48kHz)
+{
+    const auto reference = rmsDb (playPhrase (*defaultPreset (GetParam()), calibrationRate));
+
+    for (auto rate : { 44100.0, 96000.0, 192000.0 })
+        EXPECT_NEAR (rmsDb (playPhrase (*defaultPreset (GetParam()), rate)), reference, 0.5) << rate << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P (FactoryAmps, FactorySoundAtEveryRate, ::testing::Range (0, numAmps), ampName);
+
+//==============================================================================
+class FactoryToneKnobs : public ::testing::TestWithParam<int> {};
+
+// One knob at a time, the others at their middle, where they pass the signal dry.
+TEST_P (FactoryToneKnobs, EachMovesTheBandAGuitaristHearsAndLeavesTheOthers)
+{
+    static const char* knobs[] = { ParameterIds::bass, ParameterIds::middle, ParameterIds::treble, ParameterIds::presence };
+
+    auto levelsWith = [&] (int band, float knob)
     {
-        Band (std::shared_ptr<SoundSettings> amp, int bandIndex)
-            : node (amp, 6.5f, bandIndex)
+        auto processor = defaultPreset (GetParam());
+
+        for (int b = 0; b < 4; ++b)
+            setParameter (*processor, knobs[b], b == band ? knob : 0.5f);
+
+        return BandLevels::measure (playPhrase (*processor, calibrationRate), calibrationRate);
+    };
+
+    const auto middle = levelsWith (0, 0.5f);
+
+    for (int band = 0; band < 4; ++band)
+    {
+        SCOPED_TRACE (BandLevels::guitarBands[band].name);
+        const auto down = levelsWith (band, 0.0f), up = levelsWith (band, 1.0f);
+        EXPECT_GE (up[(size_t) band] - down[(size_t) band], 10.0);
+
+        for (int other = 0; other < 4; ++other)
+        {
+            if (other == band)
+                continue;
+
+            EXPECT_NEAR (down[(size_t) other], middle[(size_t) other], 3.0) << BandLevels::guitarBands[other].name << " at 0";
+            EXPECT_NEAR (up[(size_t) other], middle[(size_t) other], 3.0) << BandLevels::guitarBands[other].name << " at 1";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (FactoryAmps, FactoryToneKnobs, ::testing::Range (0, numAmps), ampName);
+
+//==============================================================================
+namespace
+{
+    // One band node of a factory amp, prepared at a rate, measured from impulses.
+    struct BandNode
+    {
+        BandNode (std::shared_ptr<SoundSettings> amp, int band, double sampleRate)
+            : rate (sampleRate), node (amp, 6.5f, band)
         {
             node.bandParameter = &knob;
+            node.setSoundSettings (amp);
             node.setPlayConfigDetails (1, 1, rate, blockSize);
             node.enableAllBuses();
             node.prepareToPlay (rate, blockSize);
-            node.setSoundSettings (amp);
-        }
-
-        void run (float knobValue, double seconds)
-        {
-            knob = knobValue;
-            juce::AudioBuffer<float> block (1, blockSize);
-            juce::MidiBuffer midi;
-
-            for (int i = 0; i <= (int) (seconds * rate / blockSize); ++i)
-            {
-                block.clear();
-                node.processBlock (block, midi);
-            }
         }
 
         std::vector<float> impulseResponse (float knobValue)
@@ -88,7 +159,7 @@ namespace
             juce::MidiBuffer midi;
             std::vector<float> out;
 
-            for (int start = 0; start < 4096; start += blockSize)
+            for (int start = 0; start < (int) (0.03 * rate); start += blockSize)
             {
                 block.clear();
                 block.setSample (0, 0, start == 0 ? 1.0f : 0.0f);
@@ -99,164 +170,105 @@ namespace
             return out;
         }
 
-        // Own band against the mean of the others, in dB.
-        double contrast (int bandIndex, float knobValue)
+        double gainDb (const std::vector<float>& response, double hz) const
         {
-            const auto r = impulseResponse (knobValue);
-            double others = 0.0;
+            double re = 0.0, im = 0.0;
 
-            for (int b = 0; b < 4; ++b)
-                if (b != bandIndex)
-                    others += meanDb (r, bandRanges[b]) / 3.0;
-
-            return meanDb (r, bandRanges[bandIndex]) - others;
-        }
-
-        // Runs on until both ends of the knob show their band's shape (the
-        // responses load on background threads), or a few seconds have passed.
-        void settle (int bandIndex)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-
-            while (std::chrono::steady_clock::now() < deadline
-                   && (contrast (bandIndex, 0.0f) > -3.0 || contrast (bandIndex, 1.0f) < 3.0))
+            for (size_t n = 0; n < response.size(); ++n)
             {
-                std::this_thread::sleep_for (std::chrono::milliseconds (50));
-                run (0.0f, 0.2);
-                run (1.0f, 0.2);
+                re += response[n] * std::cos (2.0 * pi * hz * (double) n / rate);
+                im -= response[n] * std::sin (2.0 * pi * hz * (double) n / rate);
             }
+
+            return 10.0 * std::log10 (re * re + im * im);
         }
 
-        std::atomic<float> knob { 0.0f };
+        double rate;
+        std::atomic<float> knob { 0.5f };
         EQWithIR node;
     };
+
+    std::shared_ptr<SoundSettings> factoryAmp (int amp)
+    {
+        VantorAudioProcessor processor;
+        return processor.getAmpCatalogue().amps[(size_t) amp];
+    }
 }
 
-TEST (FactorySound, EachToneKnobMovesItsOwnBandAndLeavesTheOthers)
+class FactoryToneBands : public ::testing::TestWithParam<int> {};
+
+TEST_P (FactoryToneBands, KeepTheirShapeAtEveryRate)
 {
-    VantorAudioProcessor processor;
-    const auto amps = processor.getAmpCatalogue().amps;
-    ASSERT_EQ (amps.size(), std::size (FactoryNames::amps));
+    const auto amp = factoryAmp (GetParam());
 
-    std::vector<std::unique_ptr<Band>> bands;
-
-    for (const auto& amp : amps)
-        for (int b = 0; b < 4; ++b)
-            bands.push_back (std::make_unique<Band> (amp, b));
-
-    // Each of a band's two convolutions takes its load when it first runs.
-    for (auto& band : bands)
+    for (int band = 0; band < 4; ++band)
     {
-        band->run (0.0f, 0.0);
-        band->run (1.0f, 0.0);
-    }
+        BandNode reference (amp, band, calibrationRate);
 
-    waitForLoads();
-
-    for (size_t i = 0; i < bands.size(); ++i)
-        bands[i]->settle ((int) (i % 4));
-
-    for (size_t i = 0; i < bands.size(); ++i)
-    {
-        const auto b = (int) (i % 4);
-        SCOPED_TRACE (amps[i / 4]->name + " " + bandNames[b]);
-
-        const auto down = bands[i]->impulseResponse (0.0f);
-        const auto up = bands[i]->impulseResponse (1.0f);
-        EXPECT_GE (meanDb (up, bandRanges[b]) - meanDb (down, bandRanges[b]), 10.0);
-
-        for (auto knob : { 0.0f, 0.25f, 0.75f, 1.0f })
+        for (auto rate : { 44100.0, 96000.0, 192000.0 })
         {
-            const auto response = knob == 0.0f ? down : knob == 1.0f ? up : bands[i]->impulseResponse (knob);
+            BandNode other (amp, band, rate);
 
-            for (int other = 0; other < 4; ++other)
+            for (auto knob : { 0.0f, 0.25f, 0.75f, 1.0f })
             {
-                if (other == b)
-                    continue;
+                const auto expected = reference.impulseResponse (knob);
+                const auto actual = other.impulseResponse (knob);
 
-                EXPECT_NEAR (meanDb (response, bandRanges[other]), 0.0, 3.0) << bandNames[other] << " at knob " << knob;
+                for (double hz = 50.0; hz <= 10000.0; hz *= std::pow (2.0, 1.0 / 12.0))
+                    ASSERT_NEAR (other.gainDb (actual, hz), reference.gainDb (expected, hz), 1.0)
+                        << "band " << band << ", knob " << knob << ", " << rate << " Hz, at " << hz << " Hz";
             }
         }
     }
 }
 
-namespace
+// Between its middle and either end a knob blends the dry signal with the
+// band's response: where both are flat, at the top, they must not cancel.
+TEST_P (FactoryToneBands, KeepTheTopAtInBetweenSettings)
 {
-    // Plucked notes over a guitar's range, peaking near -10 dBFS.
-    float pluckedNotes (int index)
+    const auto amp = factoryAmp (GetParam());
+
+    for (int band = 0; band < 4; ++band)
     {
-        static const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
-        const auto t = (double) index / rate;
-        const auto noteIndex = (int) (t / 0.4);
-        const auto local = t - 0.4 * noteIndex;
-        double v = 0.0;
+        BandNode node (amp, band, calibrationRate);
+        const auto down = node.impulseResponse (0.0f), up = node.impulseResponse (1.0f);
 
-        for (int h = 1; h <= 6; ++h)
-            v += std::sin (2.0 * pi * notes[noteIndex % 6] * h * local) / (h * h);
-
-        return (float) (0.25 * v * std::exp (-4.0 * local));
-    }
-
-    struct Take
-    {
-        std::vector<float> samples;
-
-        void process (VantorAudioProcessor& processor, int start)
+        for (auto knob : { 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f })
         {
-            juce::AudioBuffer<float> block (2, blockSize);
-            juce::MidiBuffer midi;
+            const auto between = node.impulseResponse (knob);
 
-            for (int i = 0; i < blockSize; ++i)
-                for (int ch = 0; ch < 2; ++ch)
-                    block.setSample (ch, i, pluckedNotes (start + i));
-
-            processor.processBlock (block, midi);
-            samples.insert (samples.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+            for (double hz = 12000.0; hz <= 18000.0; hz += 250.0)
+                ASSERT_NEAR (node.gainDb (between, hz), 0.5 * (node.gainDb (down, hz) + node.gainDb (up, hz)), 3.0)
+                    << "band " << band << ", knob " << knob << " at " << hz << " Hz";
         }
-    };
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P (FactoryAmps, FactoryToneBands, ::testing::Range (0, numAmps), ampName);
+
+//==============================================================================
+// Plucked notes peaking near -10 dBFS, the signal the presets' output levels were set with.
 TEST (FactorySound, DefaultPresetsPlayAtMatchingLevelsWithoutDcOrOverload)
 {
-    constexpr auto numAmps = (int) std::size (FactoryNames::amps);
-    std::vector<std::unique_ptr<VantorAudioProcessor>> processors;
-    std::vector<Take> takes ((size_t) numAmps);
-
-    for (int a = 0; a < numAmps; ++a)
-    {
-        processors.push_back (std::make_unique<VantorAudioProcessor>());
-        processors.back()->selectAmp (a);
-        processors.back()->presetChanged();   // the amp's default preset, output knob at its default
-        processors.back()->prepareToPlay (rate, blockSize);
-        takes[(size_t) a].process (*processors.back(), 0);
-    }
-
-    waitForLoads();
-
-    for (int start = blockSize; start < (int) (3.2 * rate); start += blockSize)
-        for (int a = 0; a < numAmps; ++a)
-            takes[(size_t) a].process (*processors[(size_t) a], start);
-
     std::vector<double> levelsDb;
 
-    for (int a = 0; a < numAmps; ++a)
+    for (int amp = 0; amp < numAmps; ++amp)
     {
-        SCOPED_TRACE (FactoryNames::amps[a].name);
-        const auto& s = takes[(size_t) a].samples;
-        const auto first = s.size() - (size_t) (2.4 * rate);   // six whole notes, long after the mute
-        double sum = 0.0, sumOfSquares = 0.0, peak = 0.0;
+        SCOPED_TRACE (FactoryNames::amps[amp].name);
+        auto processor = defaultPreset (amp);
+        const auto take = ProcessorRender::render (*processor, calibrationRate, blockSize, 3.2).left;
+        const std::vector<float> out (take.end() - (int) (2.4 * calibrationRate), take.end());   // six whole notes
+        double sum = 0.0, peak = 0.0;
 
-        for (auto i = first; i < s.size(); ++i)
+        for (auto v : out)
         {
-            sum += s[i];
-            sumOfSquares += (double) s[i] * s[i];
-            peak = std::max (peak, (double) std::abs (s[i]));
+            sum += v;
+            peak = std::max (peak, (double) std::abs (v));
         }
 
-        const auto n = (double) (s.size() - first);
-        levelsDb.push_back (10.0 * std::log10 (sumOfSquares / n));
+        levelsDb.push_back (rmsDb (out));
         EXPECT_LT (peak, 1.0);
-        EXPECT_LT (std::abs (sum / n), 0.001);   // DC below -60 dBFS
+        EXPECT_LT (std::abs (sum / (double) out.size()), 0.001);   // DC below -60 dBFS
         EXPECT_GT (levelsDb.back(), -30.0);
     }
 

@@ -22,11 +22,14 @@ namespace
     constexpr int cabinetFrames = 48000; // 0.5 s
     constexpr int delayFrames = 1920;   // 10 ms
 
-    // Every amplifier response ends in a fourth-order Butterworth roll-off at
-    // 20 kHz: almost nothing lies above the Nyquist frequency of 44.1 and 48 kHz
-    // sessions, so the convolution engine's resampling (a gentle low-pass and
-    // linear interpolation) folds nothing back into the audio band, where it
-    // would move a band's cut or boost by several dB.
+    // The amplifier's own response ends in a fourth-order Butterworth roll-off
+    // at 20 kHz, the top of what its tone stack shapes: it then holds almost
+    // nothing that a lower rate's resampling has to cut away, so it plays the
+    // same at every rate up to the top. The responses blended with the dry
+    // signal (tone bands, post-amp equaliser) have no roll-off: they stay flat
+    // and in phase with the dry path up there, so that an in-between knob
+    // setting does not cancel the top, and they start with a unit-like sample
+    // that the program's resampling keeps exact at every rate.
     Sections withAirRollOff (Sections sections)
     {
         sections.push_back ({ Type::lowPass, 20000.0, 0.5412 });
@@ -52,15 +55,19 @@ namespace
         Band bands[4];      // bass, middle, treble, presence
     };
 
-    // Shared band shapes. Their centres stay inside FactoryIrs::bandRanges and
-    // their widths are chosen so that a band's full swing moves its neighbours'
-    // ranges by well under 3 dB: bass a gentle low shelf, middle and treble
-    // bells of about 1.3 octaves, presence a bell high enough to sit above the
-    // treble range.
-    constexpr Band bass (double hz)     { return { Type::lowShelf, hz, 0.8, -10.0, 10.0 }; }
-    constexpr Band middle (double hz)   { return { Type::peak, hz, 1.1, -10.0, 9.0 }; }
-    constexpr Band treble (double hz)   { return { Type::peak, hz, 1.2, -10.0, 9.0 }; }
-    constexpr Band presence (double hz) { return { Type::peak, hz, 1.0, -9.0, 8.0 }; }
+    // Shared band shapes, each acting where a guitarist hears its knob on a
+    // played guitar through a cabinet: bass a low shelf whose corner sits
+    // above the low strings' fundamentals, so that it moves 80 to 250 Hz and
+    // not only the lowest octave; middle a wide bell; treble a narrow bell
+    // that stays clear of 3.5 kHz and up; presence a narrow bell just above
+    // it, where a cabinet leaves the last of a guitar's top. A full swing
+    // moves the knob's own band by more than 10 dB and the others by under
+    // 3 dB (soundcheck's guitar table); the presence cut goes deeper than its
+    // boost, which would otherwise lift the top of the treble band.
+    constexpr Band bass (double hz)     { return { Type::lowShelf, hz, 0.7, -10.0, 10.0 }; }
+    constexpr Band middle (double hz)   { return { Type::peak, hz, 0.8, -9.5, 9.5 }; }
+    constexpr Band treble (double hz)   { return { Type::peak, hz, 2.0, -11.0, 11.0 }; }
+    constexpr Band presence (double hz) { return { Type::peak, hz, 2.2, -13.0, 10.0 }; }
 
     const AmpVoicing& voicing (int ampIndex)
     {
@@ -73,7 +80,7 @@ namespace
               // Cranked: the power stage's looser low end and a pushed upper mid.
               { { Type::highPass, 45, 0.7 }, { Type::peak, 110, 1.0, 3.5 }, { Type::peak, 1600, 0.8, 2.0 },
                 { Type::highShelf, 6000, 0.7, -3.0 } },
-              { bass (120), middle (650), treble (2500), presence (6500) } },
+              { bass (250), middle (800), treble (2300), presence (4600) } },
 
             { "heron",
               // American clean: the classic deep mid scoop at 450 Hz, round lows
@@ -83,7 +90,7 @@ namespace
               // Cranked: fuller lows and a softer top, the sag of a clean amp pushed hard.
               { { Type::highPass, 40, 0.7 }, { Type::peak, 90, 0.9, 3.0 }, { Type::peak, 700, 0.7, 1.5 },
                 { Type::highShelf, 5000, 0.7, -2.0 } },
-              { bass (100), middle (500), treble (2800), presence (7000) } },
+              { bass (220), middle (700), treble (2400), presence (4600) } },
 
             { "rookc",
               // Crunch: no mid scoop, a forward 1.2 kHz bark and a firm low end.
@@ -92,7 +99,7 @@ namespace
               // Cranked: the low-mid thump and the top softened by the power stage.
               { { Type::highPass, 50, 0.7 }, { Type::peak, 130, 1.0, 3.0 }, { Type::peak, 1800, 0.8, 1.5 },
                 { Type::highShelf, 5500, 0.7, -3.5 } },
-              { bass (120), middle (800), treble (2400), presence (6000) } },
+              { bass (260), middle (900), treble (2300), presence (4500) } },
 
             { "raven",
               // High-gain lead: a tight low cut against mud, a scooped 750 Hz,
@@ -102,7 +109,7 @@ namespace
               // Cranked: more chug around 100 Hz, the fizz trimmed further.
               { { Type::highPass, 60, 0.7 }, { Type::peak, 100, 1.1, 4.0 }, { Type::peak, 650, 0.8, -1.5 },
                 { Type::highShelf, 5000, 0.7, -3.0 } },
-              { bass (110), middle (700), treble (2700), presence (7000) } },
+              { bass (240), middle (750), treble (2400), presence (4700) } },
         };
 
         static_assert (std::size (voicings) == std::size (FactoryNames::amps));
@@ -131,7 +138,7 @@ namespace
     // fifth (by then the longest of these filters has decayed by over 80 dB).
     std::vector<float> designMinimumPhase (const Sections& sections, int frames)
     {
-        auto h = IrDesign::minimumPhase (IrDesign::magnitudeOf (withAirRollOff (sections)), ampIrRate, frames);
+        auto h = IrDesign::minimumPhase (IrDesign::magnitudeOf (sections), ampIrRate, frames);
         IrDesign::fadeOut (h, 0.2);
         return IrDesign::toFloat (h);
     }
@@ -161,7 +168,7 @@ std::vector<File> ampResponsesOf (int ampIndex)
 {
     const auto& v = voicing (ampIndex);
     std::vector<File> files;
-    files.push_back (ampFile (ampIrName (ampIndex, Role::amp), ampIrFrames, designMinimumPhase (v.toneStack, ampIrFrames)));
+    files.push_back (ampFile (ampIrName (ampIndex, Role::amp), ampIrFrames, designMinimumPhase (withAirRollOff (v.toneStack), ampIrFrames)));
 
     for (int b = 0; b < 4; ++b)
         for (int end = 0; end < 2; ++end)

@@ -21,15 +21,17 @@ namespace FactoryIrs
         { Role::presenceLow, Role::presenceHigh },
     };
 
-    // Where each tone band acts, for every amp (bass, middle, treble, presence):
-    // the band designs keep their centres inside these ranges and keep each
-    // band's effect on the other ranges small.
+    // Where each tone band acts most, for every amp (bass, middle, treble,
+    // presence): the calibration sets each band's responses to unity over the
+    // other bands' ranges, and soundcheck's band table measures over them.
+    // What a guitarist hears each knob in is wider (the guitar bands of
+    // tests/sound/BandLevels.h, where treble and presence overlap).
     struct Range
     {
         double lowHz, highHz;
     };
 
-    inline constexpr Range bandRanges[4] = { { 50.0, 150.0 }, { 400.0, 1000.0 }, { 1800.0, 3500.0 }, { 5500.0, 9000.0 } };
+    inline constexpr Range bandRanges[4] = { { 60.0, 200.0 }, { 550.0, 1300.0 }, { 1900.0, 3200.0 }, { 4000.0, 8000.0 } };
 
     // Ten letters: the amp's five-letter tag followed by a five-letter role.
     juce::String ampIrName (int ampIndex, Role role);

@@ -35,8 +35,8 @@ NormalisedResponse normalised (const FactoryIrs::File& file)
 
 std::vector<float> loaded (const FactoryIrs::File& file, double rate)
 {
-    const auto played = normalised (file).asPlayedAt (rate);
-    return { played.getReadPointer (0), played.getReadPointer (0) + played.getNumSamples() };
+    const auto played = normalised (file).at (rate);
+    return { played.samples.getReadPointer (0), played.samples.getReadPointer (0) + played.samples.getNumSamples() };
 }
 
 double averageGain (const std::vector<float>& loadedResponse, double rate, double lowHz, double highHz)

@@ -22,7 +22,7 @@ namespace
 
         Convolution convolution;
         convolution.prepare ({ rate, (juce::uint32) blockSize, 1 });
-        IrCalibration::normalised (file).loadInto (convolution);
+        IrCalibration::normalised (file).at (rate).loadInto (convolution);
 
         juce::AudioBuffer<float> buffer (1, blockSize);
 

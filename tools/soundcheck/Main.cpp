@@ -6,6 +6,7 @@
 #include "Measurements.h"
 #include "Plot.h"
 
+#include "../../tests/sound/BandLevels.h"
 #include "../resgen/FactoryIrs.h"
 #include "engine/tube/TubeTable.h"
 #include "processor/model/FactoryNames.h"
@@ -23,6 +24,11 @@ namespace
     juce::String db (double value, int decimals = 1)
     {
         return (value >= 0.0 ? "+" : "") + juce::String (value, decimals);
+    }
+
+    juce::String kilohertz (double hz)
+    {
+        return juce::String (hz / 1000.0, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + " kHz";
     }
 
     //==============================================================================
@@ -120,6 +126,138 @@ namespace
 
             const auto fileName = "band-knobs-" + amps[a]->name.toLowerCase().removeCharacters (" ") + ".png";
             Plot::write (folder.getChildFile (fileName), amps[a]->name + ": tone bands through the band nodes, 48 kHz", panels, 2);
+        }
+    }
+
+    // How the bands behave beyond their own range: at 48 kHz, how far the knob's
+    // in-between settings stray over 12 to 18 kHz from the mean of its two ends
+    // (the dry and wet parts must not cancel there); at other rates, how far
+    // each setting's response up to 10 kHz strays from the same setting at 48 kHz.
+    void checkBandTops (const std::vector<std::shared_ptr<SoundSettings>>& amps)
+    {
+        const std::vector<double> rates { 22050.0, 44100.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+        std::cout << "\n## Band knobs above their ranges and at other rates (band nodes, dB)\n\n"
+                  << "| amp | knob | 12-18 kHz at 48 kHz, worst in-between setting against the ends' mean |";
+
+        for (auto r : rates)
+            std::cout << " up to 10 kHz at " << kilohertz (r) << " against 48 kHz |";
+
+        std::cout << "\n|---|---|---|" << juce::String::repeatedString ("---|", (int) rates.size()) << "\n";
+
+        for (size_t a = 0; a < amps.size(); ++a)
+        {
+            for (int band = 0; band < 4; ++band)
+            {
+                const auto at48 = Measurements::bandResponses (amps[a], band, knobs);
+                double worstTop = 0.0;
+
+                for (double hz = 12000.0; hz <= 18000.0; hz += 250.0)
+                {
+                    const auto ends = 0.5 * (Measurements::magnitudeDb (at48.front(), hz) + Measurements::magnitudeDb (at48.back(), hz));
+
+                    for (size_t k = 1; k + 1 < knobs.size(); ++k)
+                    {
+                        const auto v = Measurements::magnitudeDb (at48[k], hz) - ends;
+                        worstTop = std::abs (v) > std::abs (worstTop) ? v : worstTop;
+                    }
+                }
+
+                std::cout << "| " << amps[a]->name << " | " << bandNames[band] << " | " << db (worstTop) << " |";
+
+                for (auto r : rates)
+                {
+                    const auto other = Measurements::bandResponses (amps[a], band, knobs, r);
+                    double worst = 0.0;
+
+                    for (size_t k = 0; k < knobs.size(); ++k)
+                    {
+                        for (double hz = 50.0; hz <= 10000.0; hz *= std::pow (2.0, 1.0 / 12.0))
+                        {
+                            const auto v = Measurements::magnitudeDb (other[k], hz, r) - Measurements::magnitudeDb (at48[k], hz);
+                            worst = std::abs (v) > std::abs (worst) ? v : worst;
+                        }
+                    }
+
+                    std::cout << " " << db (worst, 2) << " |";
+                }
+
+                std::cout << std::endl;
+            }
+        }
+    }
+
+    //==============================================================================
+    // The tone knobs as a guitarist hears them: the guitar phrase through the
+    // whole plug-in (each amp's default preset, with its factory cabinet, the
+    // other tone knobs at their middle), the level of each band at the knob's
+    // ends against its middle.
+    void measureGuitarBands (const std::vector<std::shared_ptr<SoundSettings>>& amps)
+    {
+        std::cout << "\n## Tone knobs on a played guitar (the guitar phrase through each amp's default preset and cabinet, 48 kHz; "
+                  << "the other tone knobs at their middle; level of each band, dB against the knob's middle)\n\n"
+                  << "| amp | knob | own band at 0 | own band at 1 | own change 0 to 1 | other bands, worst at either end |\n"
+                  << "|---|---|---|---|---|---|\n";
+
+        for (size_t a = 0; a < amps.size(); ++a)
+        {
+            const auto middle = Measurements::guitarBandLevels ((int) a, 0, 0.5f);
+
+            for (int band = 0; band < 4; ++band)
+            {
+                const auto down = Measurements::guitarBandLevels ((int) a, band, 0.0f);
+                const auto up = Measurements::guitarBandLevels ((int) a, band, 1.0f);
+                double worst = 0.0;
+                juce::String worstAt;
+
+                for (int other = 0; other < 4; ++other)
+                {
+                    if (other == band)
+                        continue;
+
+                    for (const auto& [levels, at] : { std::pair { down, "0" }, std::pair { up, "1" } })
+                    {
+                        const auto v = levels[(size_t) other] - middle[(size_t) other];
+
+                        if (std::abs (v) > std::abs (worst))
+                        {
+                            worst = v;
+                            worstAt = juce::String (BandLevels::guitarBands[other].name) + " at " + at;
+                        }
+                    }
+                }
+
+                const auto b = (size_t) band;
+                std::cout << "| " << amps[a]->name << " | " << BandLevels::guitarBands[band].name << " "
+                          << juce::roundToInt (BandLevels::guitarBands[band].lowHz) << "-" << juce::roundToInt (BandLevels::guitarBands[band].highHz)
+                          << " Hz | " << db (down[b] - middle[b]) << " | " << db (up[b] - middle[b]) << " | "
+                          << juce::String (up[b] - down[b], 1) << " | " << db (worst) << " (" << worstAt << ") |" << std::endl;
+            }
+        }
+    }
+
+    //==============================================================================
+    // The same sound at every rate: the guitar phrase through each amp's default preset.
+    void measureRates()
+    {
+        const std::vector<double> rates { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
+        std::cout << "\n## Level at every rate (the guitar phrase through each amp's default preset; RMS, dB against 48 kHz)\n\n| amp | 48 kHz, dBFS |";
+
+        for (auto r : rates)
+            std::cout << " " << kilohertz (r) << " |";
+
+        std::cout << "\n|---|---|" << juce::String::repeatedString ("---|", (int) rates.size()) << "\n";
+
+        for (int a = 0; a < (int) std::size (FactoryNames::amps); ++a)
+        {
+            const auto reference = Measurements::phraseLevelDb (a, 48000.0);
+            std::cout << "| " << FactoryNames::amps[a].name << " | " << juce::String (reference, 1) << " |";
+
+            for (auto r : rates)
+                std::cout << " " << db (Measurements::phraseLevelDb (a, r) - reference, 2) << " |";
+
+            std::cout << std::endl;
         }
     }
 
@@ -326,6 +464,9 @@ int main (int argc, char* argv[])
     if (what == "all" || what == "cabinets")  measureCabinets (amps, folder);
     if (what == "all" || what == "voicing")   measureVoicing (amps, folder);
     if (what == "all" || what == "bands")     measureBands (amps, folder);
+    if (what == "all" || what == "bandtops")  checkBandTops (amps);
+    if (what == "all" || what == "guitar")    measureGuitarBands (amps);
+    if (what == "all" || what == "rates")     measureRates();
     if (what == "all" || what == "levels")    printLevels (amps);
 
     std::cout << "\nplots in " << folder.getFullPathName() << std::endl;

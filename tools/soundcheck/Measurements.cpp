@@ -1,27 +1,23 @@
 #include "Measurements.h"
 
+#include "../../tests/sound/BandLevels.h"
+#include "../../tests/sound/GuitarPhrase.h"
 #include "engine/nodes/IRProcessor.h"
 #include "engine/nodes/ImpulseResponseEq.h"
+#include "processor/ParameterIds.h"
 #include "processor/VantorAudioProcessor.h"
 #include "processor/model/CabIrSettings.h"
 #include "processor/model/SoundSettings.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace Measurements
 {
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
-
-    void waitForLoads()
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
-    }
 
     // Plucked notes over a guitar's range: decaying harmonic tones every 0.4 s,
     // peaking near -10 dBFS like a DI guitar.
@@ -40,32 +36,12 @@ namespace
         return (float) (0.25 * v * std::exp (-4.0 * local));
     }
 
-    void prepareNode (juce::AudioProcessor& node)
+    // As the graph does it; the node loads its responses while it is prepared.
+    void prepareNode (juce::AudioProcessor& node, double sampleRate = rate)
     {
-        node.setPlayConfigDetails (1, 1, rate, blockSize);
+        node.setPlayConfigDetails (1, 1, sampleRate, blockSize);
         node.enableAllBuses();
-        node.prepareToPlay (rate, blockSize);
-    }
-
-    void runSilence (juce::AudioProcessor& node, double seconds)
-    {
-        juce::AudioBuffer<float> block (1, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int i = 0; i < (int) (seconds * rate / blockSize) + 1; ++i)
-        {
-            block.clear();
-            node.processBlock (block, midi);
-        }
-    }
-
-    // One silent block (which carries out the loads), the wait, then silence
-    // past the convolution's cross-fade into the new response.
-    void settle (juce::AudioProcessor& node)
-    {
-        runSilence (node, 0.0);
-        waitForLoads();
-        runSilence (node, 0.2);
+        node.prepareToPlay (sampleRate, blockSize);
     }
 
     Response impulseResponse (juce::AudioProcessor& node, int length)
@@ -104,13 +80,14 @@ std::vector<std::shared_ptr<SoundSettings>> factoryAmps()
 
 namespace
 {
-    // Renders `seconds` of `source` through the processor, waiting after the first block.
-    std::vector<float> render (VantorAudioProcessor& processor, double seconds, const std::function<float (int)>& source)
+    // Renders `seconds` of `source` through the processor, from its first block on.
+    std::vector<float> render (VantorAudioProcessor& processor, double seconds, const std::function<float (int)>& source,
+                               double sampleRate = rate)
     {
         juce::AudioBuffer<float> block (2, blockSize);
         juce::MidiBuffer midi;
         std::vector<float> out;
-        const auto total = (int) (seconds * rate);
+        const auto total = (int) (seconds * sampleRate);
 
         for (int start = 0; start < total; start += blockSize)
         {
@@ -120,14 +97,61 @@ namespace
 
             processor.processBlock (block, midi);
             out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
-
-            if (start == 0)
-                waitForLoads();
         }
 
         return out;
     }
 
+    // The amp's default preset; with a band, that tone knob at `knob` and the
+    // other three at their middle, where they pass the signal dry.
+    std::unique_ptr<VantorAudioProcessor> defaultPreset (int amp, int band = -1, float knob = 0.5f)
+    {
+        static const juce::String knobIds[] = { ParameterIds::bass, ParameterIds::middle, ParameterIds::treble, ParameterIds::presence };
+
+        auto processor = std::make_unique<VantorAudioProcessor>();
+        processor->selectAmp (amp);
+        processor->presetChanged();
+
+        if (band >= 0)
+            for (int b = 0; b < 4; ++b)
+                processor->getParameterState().getParameter (knobIds[b])->setValueNotifyingHost (b == band ? knob : 0.5f);
+
+        return processor;
+    }
+
+    // The guitar phrase after the settings mute, then its last notes' ring.
+    std::vector<float> playPhrase (VantorAudioProcessor& processor, double sampleRate)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        const auto phrase = GuitarPhrase::render (sampleRate);
+        const auto lead = (int) (0.25 * sampleRate);
+        const auto out = render (processor, 0.25 + GuitarPhrase::lengthInSeconds() + 0.5,
+                                 [&] (int i) { return i >= lead && i - lead < (int) phrase.size() ? phrase[(size_t) (i - lead)] : 0.0f; },
+                                 sampleRate);
+        return { out.begin() + lead, out.end() };
+    }
+}
+
+double phraseLevelDb (int amp, double sampleRate)
+{
+    auto processor = defaultPreset (amp);
+    const auto out = playPhrase (*processor, sampleRate);
+    double sumOfSquares = 0.0;
+
+    for (auto v : out)
+        sumOfSquares += (double) v * v;
+
+    return 10.0 * std::log10 (sumOfSquares / (double) out.size());
+}
+
+std::array<double, 4> guitarBandLevels (int amp, int band, float knob)
+{
+    auto processor = defaultPreset (amp, band, knob);
+    return BandLevels::measure (playPhrase (*processor, rate), rate);
+}
+
+namespace
+{
     double harmonicsDb (const std::vector<float>& out, double f0)
     {
         // Whole periods of the last second.
@@ -169,9 +193,9 @@ Level presetLevel (int amp, int preset, const Adjust& adjust)
         adjust (*settings, processor.getParameterState());
 
     processor.prepareToPlay (rate, blockSize);
-    const auto out = render (processor, 4.8, pluckedNotes);
+    const auto out = render (processor, 3.0, pluckedNotes);
 
-    // The last 2.4 s: six whole notes, long after the settings mute.
+    // The last 2.4 s: six whole notes, after the settings mute.
     const auto first = out.size() - (size_t) (2.4 * rate);
     double sum = 0.0, sumOfSquares = 0.0, peak = 0.0;
 
@@ -219,9 +243,9 @@ Level presetLevel (int amp, int preset, const Adjust& adjust)
     return level;
 }
 
-double magnitudeDb (const Response& response, double hz)
+double magnitudeDb (const Response& response, double hz, double sampleRate)
 {
-    const auto w = 2.0 * pi * hz / rate;
+    const auto w = 2.0 * pi * hz / sampleRate;
     double re = 0.0, im = 0.0;
 
     for (size_t n = 0; n < response.size(); ++n)
@@ -244,26 +268,21 @@ double meanDb (const Response& response, double lowHz, double highHz)
     return sum / count;
 }
 
-std::vector<Response> bandResponses (std::shared_ptr<SoundSettings> amp, int band, const std::vector<float>& knobs)
+std::vector<Response> bandResponses (std::shared_ptr<SoundSettings> amp, int band, const std::vector<float>& knobs,
+                                     double sampleRate)
 {
     EQWithIR node (amp, 6.5f, band);
     std::atomic<float> knob { 0.0f };
     node.bandParameter = &knob;
-    prepareNode (node);
     node.setSoundSettings (amp);
-
-    // Each convolution only runs while its half of the knob is in use: let both
-    // take their responses before measuring.
-    settle (node);
-    knob = 1.0f;
-    runSilence (node, 0.2);
+    prepareNode (node, sampleRate);
 
     std::vector<Response> responses;
 
     for (auto k : knobs)
     {
         knob = k;
-        responses.push_back (impulseResponse (node, 4096));
+        responses.push_back (impulseResponse (node, juce::roundToInt (4096 * sampleRate / rate)));
     }
 
     return responses;
@@ -274,18 +293,16 @@ Response cabinetResponse (std::shared_ptr<SoundSettings> amp, int cabinet)
     CabIrSettings selection;
     selection.selectedFactoryIr = cabinet;
     auto node = CabSimIr::create (amp, selection);
-    prepareNode (*node);
     node->setSoundSettings (amp);
-    settle (*node);
+    prepareNode (*node);
     return impulseResponse (*node, (int) (0.5 * rate));
 }
 
 Response ampIrResponse (std::shared_ptr<SoundSettings> amp)
 {
     auto node = AmpIr::create (amp);
-    prepareNode (*node);
     node->setSoundSettings (amp);
-    settle (*node);
+    prepareNode (*node);
     return impulseResponse (*node, 4096);
 }
 
@@ -294,9 +311,8 @@ Response postAmpResponse (std::shared_ptr<SoundSettings> amp)
     auto node = Torva800PreAndPostAmpEq::create (amp, 1, 0.0f);
     std::atomic<float> master { 1.0f };
     node->masterParameter = &master;
-    prepareNode (*node);
     node->setSoundSettings (amp);
-    settle (*node);
+    prepareNode (*node);
     return impulseResponse (*node, 4096);
 }
 }

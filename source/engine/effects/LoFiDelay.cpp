@@ -46,7 +46,7 @@ void LoFiDelay::prepareConvolution (juce::dsp::Convolution& convolution, const j
     // Loaded before prepare, so the response is in use from the first block.
     // Its repeats keep one level at every rate: with more gain, full feedback
     // would grow without bound.
-    ImpulseResponseSource::fromMemory (irData, irSize).read().loadInto (convolution);
+    ImpulseResponseSource::fromMemory (irData, irSize).read().at (spec.sampleRate).loadInto (convolution);
 
     convolution.prepare (spec);
     convolution.reset();

@@ -102,7 +102,13 @@ void HandedOverConvolution::requestLoad (const ImpulseResponseSource& source)
     if (response.isEmpty())
         return;
 
-    ordered.load = std::make_shared<NormalisedResponse> (std::move (response));
+    current = std::move (response);
+    orderCurrentResponse();
+}
+
+void HandedOverConvolution::orderCurrentResponse()
+{
+    ordered.load = std::make_shared<NormalisedResponse> (processingRate > 0.0 ? current.at (processingRate) : current);
     ++ordered.loadCount;
     orders.publish (ordered);
 }
@@ -115,6 +121,14 @@ void HandedOverConvolution::requestReset()
 
 void HandedOverConvolution::prepare (const juce::dsp::ProcessSpec& spec)
 {
+    if (spec.sampleRate != processingRate)
+    {
+        processingRate = spec.sampleRate;
+
+        if (! current.isEmpty())
+            orderCurrentResponse();
+    }
+
     // JUCE builds the most recently loaded response while preparing, so a load
     // issued just before is in use from the first block.
     carryOutOrders();

@@ -42,9 +42,10 @@ struct ImpulseResponseSource
     calls touch state that processing also touches. Its loads are wait-free, so
     the audio thread can issue them itself; the engine then builds the new
     convolution on its own background thread, and swaps it in (with a short
-    crossfade) at a later block. The ordering thread reads and normalises the
-    response (NormalisedResponse: one channel, no trimming of silence, the same
-    gain at every rate); the audio thread only moves its samples into the engine.
+    crossfade) at a later block. The ordering thread reads the response,
+    normalises it and resamples it to the processing rate (NormalisedResponse:
+    one channel, no trimming of silence, the same gain at every rate); the audio
+    thread only moves its samples into the engine.
 
     The orders travel as one complete record through a HandOver: the newest load
     and a count of resets. A load that was superseded before the audio thread saw
@@ -58,15 +59,18 @@ public:
     HandedOverConvolution() = default;
 
     //==============================================================================
-    /** Message thread: reads the source now and loads it at the next block. A
-        source that gives no response is ignored. */
+    /** Message thread: reads the source now and loads it at the next block,
+        at the prepared rate (before the first preparation, at its own rate
+        until the preparation resamples it). A source that gives no response
+        is ignored. */
     void requestLoad (const ImpulseResponseSource& source);
 
     /** Message thread: resets the convolution at the next block, after any load. */
     void requestReset();
 
     //==============================================================================
-    /** Preparation (no block running): carries out outstanding orders and then
+    /** Preparation (no block running): orders the response again at the new
+        rate when the rate changes, carries out outstanding orders and then
         prepares, so that a response ordered before is in use from the first block. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
@@ -96,7 +100,11 @@ private:
         juce::uint32 resetCount = 0;
     };
 
+    void orderCurrentResponse();
+
     Orders ordered;                     // message side: every order so far
+    NormalisedResponse current;         // message side: the last response read, at its own rate
+    double processingRate = 0.0;        // message side: the prepared rate, 0 before the first preparation
     HandOver<Orders> orders;
     juce::uint32 loadsDone = 0;         // audio side
     juce::uint32 resetsDone = 0;

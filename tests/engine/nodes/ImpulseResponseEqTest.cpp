@@ -2,7 +2,6 @@
 
 #include "../NodeTestSupport.h"
 #include "engine/nodes/ImpulseResponseEq.h"
-#include "processor/resources/Resources.h"
 
 using namespace NodeTestSupport;
 
@@ -156,18 +155,8 @@ TEST (PostAmpEq, PassesTheBlockUpToHalfMasterThenFadesInTenTimesMasterOfTheConvo
 {
     PostAmpFixture f ("Kestrel 50");
 
-    int size = 0;
-    const auto* data = Resources::getMemoryResource ("kstrlPost0", size);
-    ASSERT_NE (data, nullptr);
-
-    using Conv = juce::dsp::Convolution;
-    Conv reference;
-    reference.loadImpulseResponse (data, (size_t) size, Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
-    reference.prepare ({ calibrationRate, (juce::uint32) PostAmpFixture::n, 1 });
-
-    auto convolved = impulse (PostAmpFixture::n);
-    juce::dsp::AudioBlock<float> block (convolved);
-    reference.process (juce::dsp::ProcessContextReplacing<float> (block));
+    ReferenceConvolution reference ("kstrlPost0", calibrationRate, PostAmpFixture::n);
+    const auto convolved = reference.process (impulse (PostAmpFixture::n));
 
     for (float master : { 0.0f, 0.5f })
     {

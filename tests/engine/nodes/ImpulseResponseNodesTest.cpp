@@ -3,7 +3,6 @@
 #include "../NodeTestSupport.h"
 #include "engine/nodes/IRProcessor.h"
 #include "processor/model/CabIrSettings.h"
-#include "processor/resources/Resources.h"
 
 using namespace NodeTestSupport;
 
@@ -164,6 +163,65 @@ TEST (CabinetNode, CutsTheUsersFileToFiveSecondsAtTheNodeRate)
     EXPECT_TRUE (isScaledUnitAt (process (*node, impulse (1024)), 0, cabinetLevel));
 }
 
+TEST (CabinetNode, AUsersFileAt44kHzPlaysAtTheSameLevelAt48And96kHz)
+{
+    // A cabinet-like response recorded at 44.1 kHz: resonances from its low
+    // thump to its presence peak, dying away within 30 ms.
+    constexpr double fileRate = 44100.0;
+    std::vector<float> cabinet ((size_t) (0.04 * fileRate));
+
+    for (size_t n = 0; n < cabinet.size(); ++n)
+    {
+        const auto t = (double) n / fileRate;
+        double v = 0.0;
+
+        for (auto [hz, amplitude] : { std::pair { 110.0, 1.0 }, { 700.0, 0.6 }, { 2800.0, 0.8 }, { 5200.0, 0.3 } })
+            v += amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * t);
+
+        cabinet[n] = (float) (0.2 * v * std::exp (-t / 0.006) * std::min (1.0, t / 0.0005));
+    }
+
+    CabinetFixture f;
+    f.chooseFile (f.folder.write ("my 44k cab.wav", makeWav (cabinet, fileRate)));
+
+    // Guitar-like notes: a level that does not depend on where the response's
+    // energy lies.
+    auto levelAt = [&] (double rate)
+    {
+        auto node = f.makeNode();
+        prepare (*node, rate, 512);
+        double sum = 0.0;
+        const auto total = (int) rate;
+
+        for (int start = 0; start < total; start += 512)
+        {
+            auto block = makeBlock ({}, 512);
+
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto t = (double) (start + i) / rate;
+                double v = 0.0;
+
+                for (int h = 1; h <= 12; ++h)
+                    v += std::sin (2.0 * juce::MathConstants<double>::pi * 146.83 * h * t) / h;
+
+                block.setSample (0, i, (float) (0.1 * v));
+            }
+
+            const auto out = process (*node, block);
+
+            for (int i = 0; i < 512; ++i)
+                sum += (double) out.getSample (0, i) * out.getSample (0, i);
+        }
+
+        return 10.0 * std::log10 (sum / total);
+    };
+
+    const auto atOwnRate = levelAt (fileRate);
+    EXPECT_NEAR (levelAt (48000.0), atOwnRate, 0.1);
+    EXPECT_NEAR (levelAt (96000.0), atOwnRate, 0.1);
+}
+
 TEST (CabinetNode, BeforePreparationOnlyRecordsTheSelection)
 {
     CabinetFixture f;
@@ -182,29 +240,6 @@ TEST (CabinetNode, BeforePreparationOnlyRecordsTheSelection)
 //==============================================================================
 namespace
 {
-    // What a plain convolution makes of the same embedded response.
-    struct ReferenceConvolution
-    {
-        explicit ReferenceConvolution (const juce::String& resourceFileName, int numSamples)
-        {
-            int size = 0;
-            const auto* data = Resources::getMemoryResource (resourceFileName, size);
-            using Conv = juce::dsp::Convolution;
-            convolution.loadImpulseResponse (data, (size_t) size, Conv::Stereo::no, Conv::Trim::no, 0, Conv::Normalise::yes);
-            convolution.prepare ({ calibrationRate, (juce::uint32) numSamples, 1 });
-            convolution.reset();
-        }
-
-        juce::AudioBuffer<float> process (juce::AudioBuffer<float> block)
-        {
-            juce::dsp::AudioBlock<float> audio (block);
-            convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
-            return block;
-        }
-
-        juce::dsp::Convolution convolution;
-    };
-
     void expectScaled (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& reference, float factor)
     {
         ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.0f);
@@ -224,7 +259,7 @@ TEST (AmpIrNode, LoadsTheAmpsEmbeddedResponseAndKeepsItForAnUnknownName)
     node->setSoundSettings (amp);
     prepare (*node, calibrationRate, n);
 
-    ReferenceConvolution reference ("kstrlAmpIr", n);
+    ReferenceConvolution reference ("kstrlAmpIr", calibrationRate, n);
     expectScaled (process (*node, impulse (n)), reference.process (impulse (n)), 7.0f);
 
     auto unknown = makeAmp();

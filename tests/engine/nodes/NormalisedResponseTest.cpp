@@ -55,6 +55,18 @@ namespace
         return 10.0 * std::log10 (re * re + im * im);
     }
 
+    // The response's power gain averaged over where it carries most (100 Hz to 4 kHz).
+    double levelDb (const std::vector<float>& response, double rate)
+    {
+        double sum = 0.0;
+        int count = 0;
+
+        for (double hz = 100.0; hz <= 4000.0; hz *= std::pow (2.0, 1.0 / 6.0), ++count)
+            sum += std::pow (10.0, gainDb (response, rate, hz) / 10.0);
+
+        return 10.0 * std::log10 (sum / count);
+    }
+
     struct Partial
     {
         double hz, amplitude;
@@ -73,7 +85,8 @@ namespace
             for (const auto& p : partials)
                 v += p.amplitude * std::sin (2.0 * pi * p.hz * t);
 
-            values[n] = (float) (0.3 * v * std::exp (-t / 0.004));
+            // A 1 ms rise keeps the onset's clicks out of the top octave.
+            values[n] = (float) (0.3 * v * std::exp (-t / 0.004) * std::min (1.0, t / 0.001));
         }
 
         return makeWav (values, rate);
@@ -87,8 +100,20 @@ namespace
     }
 }
 
-TEST (NormalisedResponse, PlaysAtTheCalibrationRateExactlyAsJucesNormalisationDid)
+TEST (NormalisedResponse, PlaysAt48kHzWithTheLevelJucesNormalisationGaveIt)
 {
+    // Recorded at 48 kHz, a response plays exactly as JUCE's normalisation made it.
+    {
+        const auto wav = ringing (calibrationRate, { { 300.0, 1.0 }, { 2500.0, 0.5 } });
+        const auto program = playedThroughProgram (wav, calibrationRate);
+        const auto juce = playedNormalisedByJuce (wav, calibrationRate);
+
+        for (size_t i = 0; i < juce.size(); ++i)
+            ASSERT_NEAR (program[i], juce[i], 1.0e-6f) << i;
+    }
+
+    // Recorded at other rates, it keeps that level: JUCE's rough resampling,
+    // which the program no longer uses, only made small differences.
     for (const auto& [name, wav] : { std::pair { "amp response, 192 kHz", embedded ("kstrlAmpIr") },
                                      std::pair { "cabinet, 96 kHz", embedded ("Thorne 4x12.wav") },
                                      std::pair { "delay, 192 kHz", embedded ("vantor_delay_lofi_ir_10ms.wav") },
@@ -98,17 +123,14 @@ TEST (NormalisedResponse, PlaysAtTheCalibrationRateExactlyAsJucesNormalisationDi
         ASSERT_GT (wav.getSize(), 0u);
         const auto program = playedThroughProgram (wav, calibrationRate);
         const auto juce = playedNormalisedByJuce (wav, calibrationRate);
-        const auto peak = juce::FloatVectorOperations::findMaximum (juce.data(), (int) juce.size());
-        ASSERT_GT (peak, 0.01f);
 
-        for (size_t i = 0; i < juce.size(); ++i)
-            ASSERT_NEAR (program[i], juce[i], 2.0e-6f * peak) << i;
+        EXPECT_NEAR (levelDb (program, calibrationRate), levelDb (juce, calibrationRate), 0.2);
     }
 }
 
 TEST (NormalisedResponse, KeepsItsGainAtEveryRateAboveAndBelowItsOwn)
 {
-    constexpr double processingRates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    constexpr double processingRates[] = { 22050.0, 44100.0, 44100.7, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 
     struct Case
     {
