@@ -33,6 +33,10 @@
 //   knob, whose default (the middle of the range) levels the four amps' default
 //   presets within a few dB of each other at about -16 dBFS RMS for a guitar
 //   peaking near -10 dBFS.
+// - The tone knobs act through the band responses of FactoryIrs, about 6 to
+//   8 dB at either end on a played guitar; the presets turn them by small
+//   amounts, and keep the tone they had before the bands were voiced that
+//   strongly (a bass knob that then barely reached the low strings).
 // - Impulse-response gains are not set here: IrCalibration works them out
 //   from the responses themselves.
 namespace AmpData
@@ -68,14 +72,14 @@ namespace
 
         a.defaultPresetIndex = 0;
         a.presets = {
-            { "Classic Crunch", 2, { { Id::drive, 0.55f }, { Id::middle, 0.6f }, { Id::treble, 0.55f }, { Id::master, 0.6f } } },
-            { "Edge of Breakup", 1, { { Id::drive, 0.4f }, { Id::bass, 0.45f }, { Id::treble, 0.6f }, { Id::master, 0.85f },
+            { "Classic Crunch", 2, { { Id::drive, 0.55f }, { Id::middle, 0.56f }, { Id::treble, 0.54f }, { Id::master, 0.6f } } },
+            { "Edge of Breakup", 1, { { Id::drive, 0.4f }, { Id::bass, 0.49f }, { Id::treble, 0.59f }, { Id::master, 0.85f },
                                       { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.4f }, { Id::reverbMix, 0.25f } } },
-            { "Cranked Fifty", 2, { { Id::drive, 0.75f }, { Id::bass, 0.55f }, { Id::middle, 0.65f }, { Id::master, 0.55f },
-                                    { Id::presence, 0.6f } } },
-            { "Tight Rhythm", 2, { { Id::drive, 0.65f }, { Id::bass, 0.4f }, { Id::middle, 0.55f }, { Id::master, 0.55f },
+            { "Cranked Fifty", 2, { { Id::drive, 0.75f }, { Id::bass, 0.51f }, { Id::middle, 0.59f }, { Id::master, 0.55f },
+                                    { Id::presence, 0.55f } } },
+            { "Tight Rhythm", 2, { { Id::drive, 0.65f }, { Id::bass, 0.48f }, { Id::middle, 0.53f }, { Id::master, 0.55f },
                                    { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.4f } } },
-            { "Boosted Solo", 2, { { Id::drive, 0.6f }, { Id::middle, 0.7f }, { Id::master, 0.6f },
+            { "Boosted Solo", 2, { { Id::drive, 0.6f }, { Id::middle, 0.62f }, { Id::master, 0.6f },
                                    { Id::odOn, 1.0f }, { Id::odDrive, 0.3f }, { Id::odTone, 0.6f }, { Id::odLevel, 0.7f },
                                    { Id::delayOn, 1.0f }, { Id::delayTime, 0.35f }, { Id::delayFeedback, 0.3f }, { Id::delayMix, 0.25f } } },
         };
@@ -109,13 +113,13 @@ namespace
 
         a.defaultPresetIndex = 0;
         a.presets = {
-            { "Sparkle Clean", 0, { { Id::drive, 0.3f }, { Id::treble, 0.65f }, { Id::presence, 0.6f },
+            { "Sparkle Clean", 0, { { Id::drive, 0.3f }, { Id::treble, 0.63f }, { Id::presence, 0.55f },
                                     { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.5f }, { Id::reverbMix, 0.3f } } },
-            { "Warm Jazz", 1, { { Id::drive, 0.25f }, { Id::master, 0.4f }, { Id::bass, 0.6f }, { Id::treble, 0.35f }, { Id::presence, 0.4f },
+            { "Warm Jazz", 1, { { Id::drive, 0.25f }, { Id::master, 0.4f }, { Id::bass, 0.52f }, { Id::treble, 0.24f }, { Id::presence, 0.44f },
                                 { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.35f }, { Id::reverbTone, 0.3f }, { Id::reverbMix, 0.2f } } },
-            { "Surf Spring", 0, { { Id::drive, 0.35f }, { Id::master, 0.4f }, { Id::treble, 0.7f },
+            { "Surf Spring", 0, { { Id::drive, 0.35f }, { Id::master, 0.4f }, { Id::treble, 0.68f },
                                   { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.75f }, { Id::reverbTone, 0.6f }, { Id::reverbMix, 0.5f } } },
-            { "Country Snap", 3, { { Id::drive, 0.35f }, { Id::master, 0.35f }, { Id::middle, 0.45f }, { Id::treble, 0.7f }, { Id::presence, 0.65f },
+            { "Country Snap", 3, { { Id::drive, 0.35f }, { Id::master, 0.35f }, { Id::middle, 0.46f }, { Id::treble, 0.68f }, { Id::presence, 0.57f },
                                    { Id::delayOn, 1.0f }, { Id::delayTime, 0.12f }, { Id::delayFeedback, 0.1f }, { Id::delayMix, 0.3f } } },
             { "Pushed Clean", 1, { { Id::drive, 0.5f }, { Id::master, 0.3f },
                                    { Id::odOn, 1.0f }, { Id::odDrive, 0.2f }, { Id::odLevel, 0.6f } } },
@@ -150,14 +154,14 @@ namespace
 
         a.defaultPresetIndex = 0;
         a.presets = {
-            { "Crunch Rhythm", 2, { { Id::drive, 0.7f }, { Id::bass, 0.55f }, { Id::middle, 0.6f }, { Id::master, 0.6f } } },
-            { "Blues Grit", 1, { { Id::drive, 0.55f }, { Id::middle, 0.65f }, { Id::treble, 0.45f }, { Id::master, 0.7f },
+            { "Crunch Rhythm", 2, { { Id::drive, 0.7f }, { Id::bass, 0.51f }, { Id::middle, 0.56f }, { Id::master, 0.6f } } },
+            { "Blues Grit", 1, { { Id::drive, 0.55f }, { Id::middle, 0.59f }, { Id::treble, 0.41f }, { Id::master, 0.7f },
                                  { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.45f }, { Id::reverbMix, 0.2f } } },
-            { "Stack Roar", 2, { { Id::drive, 0.85f }, { Id::bass, 0.6f }, { Id::middle, 0.7f }, { Id::master, 0.7f },
-                                 { Id::presence, 0.55f } } },
-            { "Dry Riff", 2, { { Id::drive, 0.7f }, { Id::bass, 0.45f }, { Id::middle, 0.6f }, { Id::treble, 0.6f },
+            { "Stack Roar", 2, { { Id::drive, 0.85f }, { Id::bass, 0.52f }, { Id::middle, 0.62f }, { Id::master, 0.7f },
+                                 { Id::presence, 0.52f } } },
+            { "Dry Riff", 2, { { Id::drive, 0.7f }, { Id::bass, 0.49f }, { Id::middle, 0.56f }, { Id::treble, 0.59f },
                                { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.35f } } },
-            { "Rock Lead", 2, { { Id::drive, 0.75f }, { Id::middle, 0.75f }, { Id::master, 0.65f },
+            { "Rock Lead", 2, { { Id::drive, 0.75f }, { Id::middle, 0.66f }, { Id::master, 0.65f },
                                 { Id::odOn, 1.0f }, { Id::odDrive, 0.4f }, { Id::odTone, 0.55f }, { Id::odLevel, 0.65f },
                                 { Id::delayOn, 1.0f }, { Id::delayTime, 0.4f }, { Id::delayFeedback, 0.35f }, { Id::delayMix, 0.2f } } },
         };
@@ -191,18 +195,18 @@ namespace
 
         a.defaultPresetIndex = 0;
         a.presets = {
-            { "Raven Lead", 2, { { Id::drive, 0.65f }, { Id::middle, 0.6f }, { Id::master, 0.55f },
+            { "Raven Lead", 2, { { Id::drive, 0.65f }, { Id::middle, 0.56f }, { Id::master, 0.55f },
                                  { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.3f },
                                  { Id::delayOn, 1.0f }, { Id::delayTime, 0.38f }, { Id::delayFeedback, 0.3f }, { Id::delayMix, 0.2f } } },
-            { "Modern Rhythm", 2, { { Id::drive, 0.6f }, { Id::bass, 0.6f }, { Id::middle, 0.35f }, { Id::treble, 0.6f },
+            { "Modern Rhythm", 2, { { Id::drive, 0.6f }, { Id::bass, 0.52f }, { Id::middle, 0.39f }, { Id::treble, 0.59f },
                                     { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.45f } } },
-            { "Singing Solo", 1, { { Id::drive, 0.75f }, { Id::middle, 0.7f }, { Id::treble, 0.45f }, { Id::master, 0.6f },
+            { "Singing Solo", 1, { { Id::drive, 0.75f }, { Id::middle, 0.62f }, { Id::treble, 0.41f }, { Id::master, 0.6f },
                                    { Id::delayOn, 1.0f }, { Id::delayTime, 0.45f }, { Id::delayFeedback, 0.4f }, { Id::delayMix, 0.25f },
                                    { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.6f }, { Id::reverbMix, 0.2f } } },
-            { "Tight Chug", 2, { { Id::drive, 0.5f }, { Id::bass, 0.45f }, { Id::middle, 0.4f }, { Id::master, 0.5f },
+            { "Tight Chug", 2, { { Id::drive, 0.5f }, { Id::bass, 0.49f }, { Id::middle, 0.42f }, { Id::master, 0.5f },
                                  { Id::odOn, 1.0f }, { Id::odDrive, 0.0f }, { Id::odTone, 0.6f }, { Id::odLevel, 0.8f },
                                  { Id::ngOn, 1.0f }, { Id::ngThreshold, 0.5f } } },
-            { "Dark Wail", 3, { { Id::drive, 0.8f }, { Id::bass, 0.5f }, { Id::treble, 0.35f }, { Id::presence, 0.4f },
+            { "Dark Wail", 3, { { Id::drive, 0.8f }, { Id::bass, 0.5f }, { Id::treble, 0.24f }, { Id::presence, 0.44f },
                                 { Id::reverbOn, 1.0f }, { Id::reverbTime, 0.5f }, { Id::reverbTone, 0.35f }, { Id::reverbMix, 0.25f } } },
         };
         return a;

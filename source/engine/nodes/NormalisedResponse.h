@@ -16,11 +16,11 @@
     the dry signal cancels part of the top at in-between settings.
 
     So the program does both itself, here, once per load: it scales the
-    response to the energy JUCE's normalisation gives it at 48 kHz, the rate
+    response as JUCE's normalisation would scale it played at 48 kHz, the rate
     the factory sound is calibrated at, and resamples it to the processing rate
-    with a band-limited interpolator that keeps its gain and its phase. JUCE
-    then gets the response at the processing rate, unnormalised, and leaves it
-    as it is. A response plays at every rate, above or below its own, as it
+    with a band-limited interpolator that keeps its gain and does not move it
+    in time. JUCE then gets the response at the processing rate, unnormalised,
+    and leaves it as it is. A response plays at every rate, above or below its own, as it
     plays at 48 kHz, content the lower rate cannot hold aside; nothing depends
     on a correction factor that is only right for band-limited content.
 
