@@ -101,6 +101,7 @@ private:
     void applyInputLevel (juce::AudioBuffer<float>& channel);
     void applyDelay (juce::AudioBuffer<float>& channel);
     void applyReverb (juce::AudioBuffer<float>& buffer);
+    void recoverFromBadBlock (juce::AudioBuffer<float>& buffer) noexcept;
 
     bool graphsAreBuilt() const noexcept;
     std::shared_ptr<SoundSettings> ampForNewNodes() const;

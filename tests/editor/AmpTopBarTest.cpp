@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "EditorFixture.h"
+#include "MessageLoop.h"
 #include "editor/AmpTopBar.h"
 #include "editor/EffectsBar.h"
 #include "editor/lookandfeel/SmallPresetButtonLookAndFeed.h"
@@ -216,6 +219,25 @@ TEST_F (AmpTopBarTest, AStateRestoreRefillsTheLists)
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
 
     EXPECT_EQ (ampBox().getText(), "Beta");
+    EXPECT_EQ (presetBox().getText(), "Hot");
+}
+
+TEST_F (AmpTopBarTest, AStateRestoreOnAHostThreadRefillsTheListsOnTheMessageThread)
+{
+    catalogue.selectedAmp = 1;
+    catalogue.amps[1]->selectedPreset = 1;
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    catalogue.selectedAmp = 0;
+    topBar->refreshLists();
+    MessageLoop::deliverPending();
+
+    std::thread host ([&] { processor.setStateInformation (saved.getData(), (int) saved.getSize()); });
+    host.join();
+    EXPECT_EQ (ampBox().getText(), "Alpha");        // nothing touched the editor from the host's thread
+
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ampBox().getText() == "Beta"; }, std::chrono::seconds (5)));
     EXPECT_EQ (presetBox().getText(), "Hot");
 }
 
