@@ -24,23 +24,15 @@ namespace
         bool finite = true;
     };
 
-    Render render (bool withDelayAndReverb, float inputKnob, int burstLength, const Burst& burst)
+    using SetUp = std::function<void (VantorAudioProcessor&)>;
+    using BeforeBlock = std::function<void (VantorAudioProcessor&, juce::AudioBuffer<float>& block, int start)>;
+
+    // Renders guitar through a processor set up by `setUp`; `beforeBlock` may
+    // spoil each block before the processor sees it.
+    Render render (const SetUp& setUp, const BeforeBlock& beforeBlock)
     {
         VantorAudioProcessor processor;
-
-        auto set = [&] (const char* id, float value)
-        {
-            auto* p = processor.getParameterState().getParameter (id);
-            p->setValueNotifyingHost (p->convertTo0to1 (value));
-        };
-
-        for (auto* id : { ParameterIds::ngOn, ParameterIds::odOn })
-            set (id, 1.0f);
-
-        for (auto* id : { ParameterIds::delayOn, ParameterIds::reverbOn })
-            set (id, withDelayAndReverb ? 1.0f : 0.0f);
-
-        set (ParameterIds::input, inputKnob);
+        setUp (processor);
         processor.prepareToPlay (rate, blockSize);
 
         juce::AudioBuffer<float> block (2, blockSize);
@@ -51,14 +43,8 @@ namespace
         {
             ProcessorRender::fill (block, start, rate);
 
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto index = start + i - burstAt;
-
-                if (burst != nullptr && index >= 0 && index < burstLength)
-                    for (int ch = 0; ch < 2; ++ch)
-                        burst (block.getWritePointer (ch) + i, index);
-            }
+            if (beforeBlock != nullptr)
+                beforeBlock (processor, block, start);
 
             processor.processBlock (block, midi);
 
@@ -70,6 +56,43 @@ namespace
         }
 
         return out;
+    }
+
+    void set (VantorAudioProcessor& processor, const char* id, float value)
+    {
+        auto* p = processor.getParameterState().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    // Gate and overdrive on; the delay and the reverb as asked.
+    SetUp pedals (bool withDelayAndReverb, float inputKnob)
+    {
+        return [=] (VantorAudioProcessor& processor)
+        {
+            for (auto* id : { ParameterIds::ngOn, ParameterIds::odOn })
+                set (processor, id, 1.0f);
+
+            for (auto* id : { ParameterIds::delayOn, ParameterIds::reverbOn })
+                set (processor, id, withDelayAndReverb ? 1.0f : 0.0f);
+
+            set (processor, ParameterIds::input, inputKnob);
+        };
+    }
+
+    // Writes the burst over both input channels from one second in.
+    BeforeBlock burstOf (int burstLength, const Burst& burst)
+    {
+        return [=] (VantorAudioProcessor&, juce::AudioBuffer<float>& block, int start)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+            {
+                const auto index = start + i - burstAt;
+
+                if (index >= 0 && index < burstLength)
+                    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                        burst (block.getWritePointer (ch) + i, index);
+            }
+        };
     }
 
     double levelDb (const std::vector<float>& samples, double fromSeconds)
@@ -116,12 +139,12 @@ TEST (BadInput, ABurstFromUpstreamLeavesTheOutputFiniteAndTheSoundAsItWas)
         SCOPED_TRACE (c.name);
 
         // Every pedal on: nothing that is not a number comes out.
-        EXPECT_TRUE (render (true, c.inputKnob, c.length, c.burst).finite);
+        EXPECT_TRUE (render (pedals (true, c.inputKnob), burstOf (c.length, c.burst)).finite);
 
         // Without the delay's and the reverb's tails, the sound one second
         // after the burst is what it would have been without it.
-        const auto clean = render (false, c.inputKnob, 0, nullptr);
-        const auto hit = render (false, c.inputKnob, c.length, c.burst);
+        const auto clean = render (pedals (false, c.inputKnob), nullptr);
+        const auto hit = render (pedals (false, c.inputKnob), burstOf (c.length, c.burst));
         ASSERT_TRUE (hit.finite);
         EXPECT_NEAR (levelDb (hit.left, 2.0), levelDb (clean.left, 2.0), 1.0);
     }
@@ -132,40 +155,22 @@ TEST (BadInput, ABlockThatGoesWrongInsideIsSilencedAndEverythingStartsAfresh)
     // A value no host should send reaches the reverb through a parameter's raw
     // value for one block, where the input guard cannot see it; the reverb
     // turns it into output that is not a number.
-    auto renderWithReverb = [] (bool spoilOneBlock)
+    const auto withReverbAndDelay = [] (VantorAudioProcessor& processor)
     {
-        VantorAudioProcessor processor;
-        auto& state = processor.getParameterState();
         for (auto* id : { ParameterIds::reverbOn, ParameterIds::delayOn })
-            state.getParameter (id)->setValueNotifyingHost (1.0f);
-
-        processor.prepareToPlay (rate, blockSize);
-        auto* roomSize = state.getRawParameterValue (ParameterIds::reverbTime);
-        const auto goodValue = roomSize->load();
-        const auto badBlockStart = (burstAt / blockSize) * blockSize;
-
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-        Render out;
-
-        for (int start = 0; start < (int) (seconds * rate); start += blockSize)
-        {
-            *roomSize = spoilOneBlock && start == badBlockStart ? std::numeric_limits<float>::quiet_NaN() : goodValue;
-
-            ProcessorRender::fill (block, start, rate);
-            processor.processBlock (block, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    out.finite = out.finite && std::isfinite (block.getSample (ch, i));
-
-            out.left.insert (out.left.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
-        }
-
-        return out;
+            set (processor, id, 1.0f);
     };
 
-    const auto spoilt = renderWithReverb (true);
+    const auto badBlockStart = (burstAt / blockSize) * blockSize;
+    const auto spoilt = render (withReverbAndDelay, [=] (VantorAudioProcessor& processor, juce::AudioBuffer<float>&, int start)
+    {
+        auto& state = processor.getParameterState();
+        const auto* parameter = state.getParameter (ParameterIds::reverbTime);
+        *state.getRawParameterValue (ParameterIds::reverbTime)
+            = start == badBlockStart ? std::numeric_limits<float>::quiet_NaN()
+                                     : parameter->convertFrom0to1 (parameter->getDefaultValue());
+    });
+
     EXPECT_TRUE (spoilt.finite);
-    EXPECT_NEAR (levelDb (spoilt.left, 2.0), levelDb (renderWithReverb (false).left, 2.0), 1.0);
+    EXPECT_NEAR (levelDb (spoilt.left, 2.0), levelDb (render (withReverbAndDelay, nullptr).left, 2.0), 1.0);
 }
