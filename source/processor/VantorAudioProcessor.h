@@ -63,11 +63,16 @@ public:
     VantorMonoAudioGraph& getAmpGraph() noexcept { return *ampGraph; }
     const juce::ReferenceCountedArray<Node>& getAmpNodes() const noexcept { return ampNodes; }
 
-    void saveCurrentPreset (const juce::String& name);
+    // Saving and deleting write the current amp's user-preset file, which
+    // other instances share; a failure to write it says why.
+    juce::Result saveCurrentPreset (const juce::String& name);
     void reloadCabIr();
     void selectAmp (int index);
     void selectPreset (int index);
-    void deleteCurrentPreset();
+    juce::Result deleteCurrentPreset();
+
+    // Lists the current amp's user presets as its file holds them now.
+    void reloadUserPresets();
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 

@@ -83,11 +83,11 @@ void VantorAudioProcessor::reloadCabIr()
         handSettingsTo (cabIrNode.get(), std::move (amp));
 }
 
-void VantorAudioProcessor::saveCurrentPreset (const juce::String& name)
+juce::Result VantorAudioProcessor::saveCurrentPreset (const juce::String& name)
 {
     const auto state = parameterState.copyState();
     std::shared_ptr<juce::XmlElement> xml (state.createXml());
-    ampCatalogue.addUserPreset (name, std::move (xml));
+    return ampCatalogue.addUserPreset (name, std::move (xml));
 }
 
 void VantorAudioProcessor::selectAmp (int index)
@@ -107,7 +107,12 @@ void VantorAudioProcessor::selectPreset (int index)
     presetChanged();
 }
 
-void VantorAudioProcessor::deleteCurrentPreset()
+juce::Result VantorAudioProcessor::deleteCurrentPreset()
 {
-    ampCatalogue.deleteCurrentPreset();
+    return ampCatalogue.deleteCurrentPreset();
+}
+
+void VantorAudioProcessor::reloadUserPresets()
+{
+    ampCatalogue.reloadUserPresets();
 }
