@@ -17,9 +17,10 @@ namespace
         return button;
     }
 
-    std::unique_ptr<juce::ComboBox> makeBox()
+    template <typename Box = juce::ComboBox>
+    std::unique_ptr<Box> makeBox()
     {
-        auto box = std::make_unique<juce::ComboBox> ("new combo box");
+        auto box = std::make_unique<Box> ("new combo box");
         box->setEditableText (false);
         box->setJustificationType (juce::Justification::centred);
         box->setTextWhenNothingSelected ({});
@@ -57,9 +58,10 @@ AmpTopBar::AmpTopBar()
     ampBox->addListener (this);
     ampBox->setBounds (20, 32, 200, 39);
 
-    presetBox = makeBox();
+    presetBox = makeBox<RefillingComboBox>();
     addAndMakeVisible (*presetBox);
     presetBox->addListener (this);
+    presetBox->onOpening = [this] { reloadPresetList(); };
     presetBox->setBounds (252, 32, 200, 39);
 
     ampLabel = makeLabel ("AMP");
@@ -105,6 +107,11 @@ AmpTopBar::AmpTopBar()
     {
         juce::NativeMessageBox::showYesNoBox (juce::MessageBoxIconType::QuestionIcon, title, message, this,
                                               juce::ModalCallbackFunction::create (std::move (onAnswer)));
+    };
+
+    showWarning = [] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK");
     };
 
     setSize (1200, 300);
@@ -178,6 +185,15 @@ void AmpTopBar::updatePresetList()
             presetBox->addItem (preset->name, idOfIndex ((int) i));
 
     presetBox->setSelectedId (idOfIndex (amp->selectedPreset), juce::dontSendNotification);
+}
+
+void AmpTopBar::reloadPresetList()
+{
+    if (processor == nullptr)
+        return;
+
+    processor->reloadUserPresets();
+    updatePresetList();
 }
 
 //==============================================================================
@@ -260,8 +276,12 @@ void AmpTopBar::savePresetClicked()
 
     if (processor != nullptr)
     {
-        processor->saveCurrentPreset (name);
+        const auto saved = processor->saveCurrentPreset (name);
         updatePresetList();
+
+        // The preset is listed all the same, for this session.
+        if (saved.failed())
+            showWarning ("Preset not saved", saved.getErrorMessage());
     }
 
     clearPresetName();
@@ -313,8 +333,11 @@ void AmpTopBar::onDeletePresetConfirmed (int result)
     if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
         return;
 
-    processor->deleteCurrentPreset();
+    const auto deleted = processor->deleteCurrentPreset();
     updatePresetList();
+
+    if (deleted.failed())
+        showWarning ("Preset not deleted", deleted.getErrorMessage());
 }
 
 void AmpTopBar::togglePedalboard()
