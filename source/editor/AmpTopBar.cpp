@@ -159,6 +159,7 @@ void AmpTopBar::updateAmpList()
     if (processor == nullptr)
         return;
 
+    const juce::ScopedLock lock (processor->getChangeLock());
     const auto& catalogue = processor->getAmpCatalogue();
 
     for (size_t i = 0; i < catalogue.amps.size(); ++i)
@@ -175,6 +176,7 @@ void AmpTopBar::updatePresetList()
     if (processor == nullptr)
         return;
 
+    const juce::ScopedLock lock (processor->getChangeLock());
     const auto amp = processor->getCurrentAmp();
 
     if (amp == nullptr)
@@ -207,35 +209,16 @@ void AmpTopBar::comboBoxChanged (juce::ComboBox* box)
 
 void AmpTopBar::ampSelected()
 {
-    if (processor == nullptr)
-        return;
-
-    auto& catalogue = processor->getAmpCatalogue();
-    const auto index = indexOfId (ampBox->getSelectedId());
-
-    if (juce::isPositiveAndBelow (index, (int) catalogue.amps.size()))
-        catalogue.selectedAmp = index;
-
-    // Applies the amp's own current preset, refills both lists and repaints.
-    processor->ampChanged (false);
+    // Writes the choice and applies the amp's own current preset, which
+    // refills both lists and repaints.
+    if (processor != nullptr)
+        processor->selectAmp (indexOfId (ampBox->getSelectedId()));
 }
 
 void AmpTopBar::presetSelected()
 {
-    if (processor == nullptr)
-        return;
-
-    const auto amp = processor->getCurrentAmp();
-
-    if (amp == nullptr)
-        return;
-
-    const auto index = indexOfId (presetBox->getSelectedId());
-
-    if (juce::isPositiveAndBelow (index, (int) amp->presets.size()))
-        amp->selectedPreset = index;
-
-    processor->presetChanged();
+    if (processor != nullptr)
+        processor->selectPreset (indexOfId (presetBox->getSelectedId()));
 }
 
 //==============================================================================
@@ -326,14 +309,20 @@ void AmpTopBar::onDeletePresetConfirmed (int result)
     if (result == 0 || processor == nullptr)
         return;
 
-    // While the box waited the host may have restored another state; a yes
-    // deletes only the preset that was asked about.
-    const auto amp = processor->getCurrentAmp();
+    auto deleted = juce::Result::ok();
 
-    if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
-        return;
+    {
+        // While the box waited the host may have restored another state; a yes
+        // deletes only the preset that was asked about.
+        const juce::ScopedLock lock (processor->getChangeLock());
+        const auto amp = processor->getCurrentAmp();
 
-    const auto deleted = processor->deleteCurrentPreset();
+        if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
+            return;
+
+        deleted = processor->deleteCurrentPreset();
+    }
+
     updatePresetList();
 
     if (deleted.failed())

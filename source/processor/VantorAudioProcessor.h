@@ -12,7 +12,8 @@
 // The plug-in's processor: owns the parameters, the amp catalogue, the two
 // processing graphs, the input meter, the reverb and the delay.
 class VantorAudioProcessor : public juce::AudioProcessor,
-                             public ISoundSettingsChanged
+                             public ISoundSettingsChanged,
+                             private juce::AsyncUpdater
 {
 public:
     using Node = juce::AudioProcessorGraph::Node;
@@ -58,10 +59,14 @@ public:
     FFAU::LevelMeterSource* getInputMeterSource() noexcept { return &inputMeter; }
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
 
-    // The graphs and the amp graph's nodes in creation order, for inspection.
+    // The graphs, their nodes in creation order, the delay and the reverb's
+    // settings, for inspection.
     VantorMonoAudioGraph& getEffectsGraph() noexcept { return *effectsGraph; }
     VantorMonoAudioGraph& getAmpGraph() noexcept { return *ampGraph; }
     const juce::ReferenceCountedArray<Node>& getAmpNodes() const noexcept { return ampNodes; }
+    const juce::ReferenceCountedArray<Node>& getEffectsNodes() const noexcept { return effectsNodes; }
+    const LoFiDelay& getDelay() const noexcept { return delay; }
+    const juce::Reverb::Parameters& getReverbParameters() const noexcept { return reverbParameters; }
 
     // Saving and deleting write the current amp's user-preset file, which
     // other instances share; a failure to write it says why.
@@ -73,6 +78,13 @@ public:
 
     // Lists the current amp's user presets as its file holds them now.
     void reloadUserPresets();
+
+    /** Serialises the work on the graphs' nodes and on the amp, preset and
+        cabinet selection: prepareToPlay, the change operations and the state
+        calls each take it, since hosts and the editor call them from different
+        threads. Whoever writes the selection and then calls a change operation
+        holds it across both. The audio thread never takes it. */
+    juce::CriticalSection& getChangeLock() noexcept { return changeLock; }
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -97,6 +109,12 @@ private:
 
     bool graphsAreBuilt() const noexcept;
     std::shared_ptr<SoundSettings> ampForNewNodes() const;
+
+    // The editor lives on the message thread: from any other thread its
+    // update is posted there.
+    void updateEditor (bool refreshLists, bool repaint);
+    void applyEditorUpdate (bool refreshLists, bool repaint);
+    void handleAsyncUpdate() override;
 
     //==============================================================================
     std::unique_ptr<VantorMonoAudioGraph> effectsGraph;
@@ -146,6 +164,9 @@ private:
 
     int lastSampleRate = 0;
     int lastBlockSize = 0;
+
+    juce::CriticalSection changeLock;
+    std::atomic<bool> pendingListsRefresh { false }, pendingRepaint { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };
