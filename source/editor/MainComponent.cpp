@@ -110,6 +110,12 @@ void MainComponent::refreshTopBar()
     topBar->updatePresetList();
 }
 
+void MainComponent::showSelection()
+{
+    refreshTopBar();
+    repaint();
+}
+
 void MainComponent::togglePedalboard()
 {
     effectsBar.setVisible (! effectsBar.isVisible());

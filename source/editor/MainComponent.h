@@ -30,6 +30,10 @@ public:
     // Refills the top bar's amp list, then its preset list.
     void refreshTopBar();
 
+    // After the processor changed the selection: refills the lists and
+    // repaints the face with every control on it, the cabinet switch too.
+    void showSelection();
+
     // Shows the pedal board when hidden, hides it when shown.
     void togglePedalboard();
 

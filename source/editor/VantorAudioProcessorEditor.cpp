@@ -37,7 +37,17 @@ void VantorAudioProcessorEditor::resized()
     mainComponent.setBounds (getLocalBounds());
 }
 
-void VantorAudioProcessorEditor::refreshTopBar()
+void VantorAudioProcessorEditor::selectionChanged()
 {
-    mainComponent.refreshTopBar();
+    // Hosts restore states on threads of their own choosing; components are
+    // only touched where the message manager is held.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        mainComponent.showSelection();
+    else
+        triggerAsyncUpdate();
+}
+
+void VantorAudioProcessorEditor::handleAsyncUpdate()
+{
+    mainComponent.showSelection();
 }

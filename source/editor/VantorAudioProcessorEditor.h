@@ -8,7 +8,8 @@
 class VantorAudioProcessor;
 
 // The plug-in window: fixed at 1200 x 600 and filled by the main component.
-class VantorAudioProcessorEditor : public juce::AudioProcessorEditor
+class VantorAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   private juce::AsyncUpdater
 {
 public:
     VantorAudioProcessorEditor (VantorAudioProcessor& processor,
@@ -25,12 +26,17 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Refills the amp and preset lists after the processor changed them.
-    void refreshTopBar();
+    // Shows what the processor selected outside the editor (amp, preset,
+    // cabinet, a restored state): refills the amp and preset lists and
+    // repaints the face and every control drawn from the selection. Callable
+    // from any thread; off the message thread the update follows there.
+    void selectionChanged();
 
     MainComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
+    void handleAsyncUpdate() override;
+
     VantorAudioProcessor& vantorProcessor;
     MainComponent mainComponent;
     juce::AudioProcessorValueTreeState& parameterState;

@@ -37,7 +37,8 @@ void VantorAudioProcessor::ampChanged (bool keepParameters)
     if (! keepParameters)
         presetChanged();
 
-    editor->repaint();
+    if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
+        vantorEditor->selectionChanged();
 }
 
 void VantorAudioProcessor::presetChanged()
@@ -69,11 +70,11 @@ void VantorAudioProcessor::presetChanged()
         parameterState.replaceState (tree);
     }
 
-    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
-        editor->refreshTopBar();
-
     ampCatalogue.cabIrSettings.selectFromPreset (*preset);
     reloadCabIr();
+
+    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
+        editor->selectionChanged();
 }
 
 void VantorAudioProcessor::reloadCabIr()

@@ -95,11 +95,6 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     ampChanged (true);
 
-    if (auto* editor = getActiveEditor())
-    {
-        if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
-            vantorEditor->refreshTopBar();
-
-        editor->repaint();
-    }
+    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
+        editor->selectionChanged();
 }
