@@ -152,6 +152,7 @@ void AmpTopBar::updateAmpList()
     if (processor == nullptr)
         return;
 
+    const juce::ScopedLock lock (processor->getChangeLock());
     const auto& catalogue = processor->getAmpCatalogue();
 
     for (size_t i = 0; i < catalogue.amps.size(); ++i)
@@ -168,6 +169,7 @@ void AmpTopBar::updatePresetList()
     if (processor == nullptr)
         return;
 
+    const juce::ScopedLock lock (processor->getChangeLock());
     const auto amp = processor->getCurrentAmp();
 
     if (amp == nullptr)
@@ -191,35 +193,16 @@ void AmpTopBar::comboBoxChanged (juce::ComboBox* box)
 
 void AmpTopBar::ampSelected()
 {
-    if (processor == nullptr)
-        return;
-
-    auto& catalogue = processor->getAmpCatalogue();
-    const auto index = indexOfId (ampBox->getSelectedId());
-
-    if (juce::isPositiveAndBelow (index, (int) catalogue.amps.size()))
-        catalogue.selectedAmp = index;
-
-    // Applies the amp's own current preset, refills both lists and repaints.
-    processor->ampChanged (false);
+    // Writes the choice and applies the amp's own current preset, which
+    // refills both lists and repaints.
+    if (processor != nullptr)
+        processor->selectAmp (indexOfId (ampBox->getSelectedId()));
 }
 
 void AmpTopBar::presetSelected()
 {
-    if (processor == nullptr)
-        return;
-
-    const auto amp = processor->getCurrentAmp();
-
-    if (amp == nullptr)
-        return;
-
-    const auto index = indexOfId (presetBox->getSelectedId());
-
-    if (juce::isPositiveAndBelow (index, (int) amp->presets.size()))
-        amp->selectedPreset = index;
-
-    processor->presetChanged();
+    if (processor != nullptr)
+        processor->selectPreset (indexOfId (presetBox->getSelectedId()));
 }
 
 //==============================================================================
@@ -306,14 +289,18 @@ void AmpTopBar::onDeletePresetConfirmed (int result)
     if (result == 0 || processor == nullptr)
         return;
 
-    // While the box waited the host may have restored another state; a yes
-    // deletes only the preset that was asked about.
-    const auto amp = processor->getCurrentAmp();
+    {
+        // While the box waited the host may have restored another state; a yes
+        // deletes only the preset that was asked about.
+        const juce::ScopedLock lock (processor->getChangeLock());
+        const auto amp = processor->getCurrentAmp();
 
-    if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
-        return;
+        if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
+            return;
 
-    processor->deleteCurrentPreset();
+        processor->deleteCurrentPreset();
+    }
+
     updatePresetList();
 }
 

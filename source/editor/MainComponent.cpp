@@ -110,10 +110,15 @@ void MainComponent::refreshTopBar()
     topBar->updatePresetList();
 }
 
-void MainComponent::showSelection()
+void MainComponent::showProcessorChange (bool refreshLists, bool repaintWindow)
 {
-    refreshTopBar();
-    repaint();
+    if (refreshLists)
+        refreshTopBar();
+
+    if (repaintWindow)
+        repaint();
+    else
+        buttonBar.repaintCabinetSwitch();
 }
 
 void MainComponent::togglePedalboard()

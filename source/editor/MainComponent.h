@@ -31,8 +31,9 @@ public:
     void refreshTopBar();
 
     // After the processor changed the selection: refills the lists and
-    // repaints the face with every control on it, the cabinet switch too.
-    void showSelection();
+    // repaints the face with every control on it when asked; the cabinet
+    // switch is repainted every time.
+    void showProcessorChange (bool refreshLists, bool repaintWindow);
 
     // Shows the pedal board when hidden, hides it when shown.
     void togglePedalboard();

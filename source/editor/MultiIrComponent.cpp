@@ -69,6 +69,7 @@ void MultiIrComponent::mouseDown (const juce::MouseEvent&)
 //==============================================================================
 juce::PopupMenu MultiIrComponent::createCabMenu()
 {
+    const juce::ScopedLock lock (processor.getChangeLock());
     const auto& cab = processor.getAmpCatalogue().cabIrSettings;
     const auto cabinetOn = cab.cabIrOn.load();
 
@@ -106,6 +107,13 @@ void MultiIrComponent::showCabMenu()
 
 void MultiIrComponent::applyCabMenuResult (int result)
 {
+    if (result == loadCustomIrItemId)
+    {
+        loadCustomIr();
+        return;
+    }
+
+    const juce::ScopedLock lock (processor.getChangeLock());
     auto& cab = processor.getAmpCatalogue().cabIrSettings;
 
     if (result >= 1 && result < customIrItemId)
@@ -120,10 +128,6 @@ void MultiIrComponent::applyCabMenuResult (int result)
         cab.customIrInUse = true;
         cab.cabIrOn = true;
         processor.reloadCabIr();
-    }
-    else if (result == loadCustomIrItemId)
-    {
-        loadCustomIr();
     }
     else if (result == bypassCabItemId)
     {
@@ -171,6 +175,7 @@ void MultiIrComponent::applyChosenIrFile (const juce::File& file)
         return;
     }
 
+    const juce::ScopedLock lock (processor.getChangeLock());
     auto& cab = processor.getAmpCatalogue().cabIrSettings;
     cab.customIrFilename = file.getFullPathName();
     cab.customIrInUse = true;

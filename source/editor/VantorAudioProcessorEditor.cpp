@@ -37,17 +37,7 @@ void VantorAudioProcessorEditor::resized()
     mainComponent.setBounds (getLocalBounds());
 }
 
-void VantorAudioProcessorEditor::selectionChanged()
+void VantorAudioProcessorEditor::showProcessorChange (bool refreshLists, bool repaintWindow)
 {
-    // Hosts restore states on threads of their own choosing; components are
-    // only touched where the message manager is held.
-    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
-        mainComponent.showSelection();
-    else
-        triggerAsyncUpdate();
-}
-
-void VantorAudioProcessorEditor::handleAsyncUpdate()
-{
-    mainComponent.showSelection();
+    mainComponent.showProcessorChange (refreshLists, repaintWindow);
 }

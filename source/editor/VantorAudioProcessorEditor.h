@@ -8,8 +8,7 @@
 class VantorAudioProcessor;
 
 // The plug-in window: fixed at 1200 x 600 and filled by the main component.
-class VantorAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   private juce::AsyncUpdater
+class VantorAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     VantorAudioProcessorEditor (VantorAudioProcessor& processor,
@@ -26,17 +25,15 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Shows what the processor selected outside the editor (amp, preset,
-    // cabinet, a restored state): refills the amp and preset lists and
-    // repaints the face and every control drawn from the selection. Callable
-    // from any thread; off the message thread the update follows there.
-    void selectionChanged();
+    // Shows what the processor changed outside the editor (message thread
+    // only): refills the amp and preset lists and repaints the whole window
+    // when asked, and repaints the cabinet switch every time, since a preset,
+    // an amp or a restored state can each change the cabinet.
+    void showProcessorChange (bool refreshLists, bool repaintWindow);
 
     MainComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void handleAsyncUpdate() override;
-
     VantorAudioProcessor& vantorProcessor;
     MainComponent mainComponent;
     juce::AudioProcessorValueTreeState& parameterState;

@@ -106,7 +106,10 @@ VantorAudioProcessor::VantorAudioProcessor()
     presetChanged();
 }
 
-VantorAudioProcessor::~VantorAudioProcessor() = default;
+VantorAudioProcessor::~VantorAudioProcessor()
+{
+    cancelPendingUpdate();
+}
 
 //==============================================================================
 const juce::String VantorAudioProcessor::getName() const { return productTitle; }
@@ -126,7 +129,8 @@ bool VantorAudioProcessor::hasEditor() const { return true; }
 int VantorAudioProcessor::getNumPrograms() { return 1; }
 int VantorAudioProcessor::getCurrentProgram() { return 0; }
 void VantorAudioProcessor::setCurrentProgram (int) {}
-const juce::String VantorAudioProcessor::getProgramName (int) { return {}; }
+// Hosts list the one program by name; an empty one reads as a missing name.
+const juce::String VantorAudioProcessor::getProgramName (int) { return "Default"; }
 void VantorAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VantorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

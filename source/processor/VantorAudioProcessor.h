@@ -12,7 +12,8 @@
 // The plug-in's processor: owns the parameters, the amp catalogue, the two
 // processing graphs, the input meter, the reverb and the delay.
 class VantorAudioProcessor : public juce::AudioProcessor,
-                             public ISoundSettingsChanged
+                             public ISoundSettingsChanged,
+                             private juce::AsyncUpdater
 {
 public:
     using Node = juce::AudioProcessorGraph::Node;
@@ -58,16 +59,27 @@ public:
     FFAU::LevelMeterSource* getInputMeterSource() noexcept { return &inputMeter; }
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
 
-    // The graphs and the amp graph's nodes in creation order, for inspection.
+    // The graphs, their nodes in creation order, the delay and the reverb's
+    // settings, for inspection.
     VantorMonoAudioGraph& getEffectsGraph() noexcept { return *effectsGraph; }
     VantorMonoAudioGraph& getAmpGraph() noexcept { return *ampGraph; }
     const juce::ReferenceCountedArray<Node>& getAmpNodes() const noexcept { return ampNodes; }
+    const juce::ReferenceCountedArray<Node>& getEffectsNodes() const noexcept { return effectsNodes; }
+    const LoFiDelay& getDelay() const noexcept { return delay; }
+    const juce::Reverb::Parameters& getReverbParameters() const noexcept { return reverbParameters; }
 
     void saveCurrentPreset (const juce::String& name);
     void reloadCabIr();
     void selectAmp (int index);
     void selectPreset (int index);
     void deleteCurrentPreset();
+
+    /** Serialises the work on the graphs' nodes and on the amp, preset and
+        cabinet selection: prepareToPlay, the change operations and the state
+        calls each take it, since hosts and the editor call them from different
+        threads. Whoever writes the selection and then calls a change operation
+        holds it across both. The audio thread never takes it. */
+    juce::CriticalSection& getChangeLock() noexcept { return changeLock; }
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -92,6 +104,12 @@ private:
 
     bool graphsAreBuilt() const noexcept;
     std::shared_ptr<SoundSettings> ampForNewNodes() const;
+
+    // The editor lives on the message thread: from any other thread its
+    // update is posted there.
+    void updateEditor (bool refreshLists, bool repaint);
+    void applyEditorUpdate (bool refreshLists, bool repaint);
+    void handleAsyncUpdate() override;
 
     //==============================================================================
     std::unique_ptr<VantorMonoAudioGraph> effectsGraph;
@@ -141,6 +159,9 @@ private:
 
     int lastSampleRate = 0;
     int lastBlockSize = 0;
+
+    juce::CriticalSection changeLock;
+    std::atomic<bool> pendingListsRefresh { false }, pendingRepaint { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };

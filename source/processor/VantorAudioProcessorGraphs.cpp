@@ -13,17 +13,10 @@ namespace
     using Graph = juce::AudioProcessorGraph;
     using IO = Graph::AudioGraphIOProcessor;
 
-    // Nodes are added and wired with deferred updates, so the graph prepares
-    // each node only once its buses are configured and enabled and it holds its
-    // amp, in one rebuild at the end of prepareToPlay: at once on the message
-    // thread, else on the message thread's next turn, after this thread is done
-    // with the nodes.
+    // The graphs prepare their nodes themselves, on this thread, when asked
+    // to rebuild (VantorMonoAudioGraph); JUCE's own deferred update has nothing
+    // to do for them.
     constexpr auto deferred = Graph::UpdateKind::async;
-
-    void rebuildNow (Graph& graph)
-    {
-        graph.removeIllegalConnections (Graph::UpdateKind::sync);
-    }
 
     void connect (Graph& graph, const Graph::Node::Ptr& from, const Graph::Node::Ptr& to)
     {
@@ -51,6 +44,12 @@ namespace
 //==============================================================================
 void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Hosts prepare from threads of their choosing, while the editor may be
+    // changing amp, preset or cabinet on the message thread: the nodes are
+    // built, handed their amp and prepared here, in one piece, so the first
+    // block after this call runs through finished graphs.
+    const juce::ScopedLock lock (changeLock);
+
     setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
 
     const auto rate = (int) sampleRate;
@@ -75,8 +74,8 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
             if (auto* vantorNode = asVantorNode (node))
                 vantorNode->setSoundSettings (ampForNewNodes());
 
-        rebuildNow (*effectsGraph);
-        rebuildNow (*ampGraph);
+        effectsGraph->rebuild();
+        ampGraph->rebuild();
     }
 
     prepareReverb (sampleRate);

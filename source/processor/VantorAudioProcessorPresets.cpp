@@ -23,36 +23,41 @@ std::shared_ptr<SoundSettings> VantorAudioProcessor::getCurrentAmp()
 
 void VantorAudioProcessor::ampChanged (bool keepParameters)
 {
-    if (getCurrentAmp() == nullptr)
-        return;
+    {
+        const juce::ScopedLock lock (changeLock);
 
-    for (auto* node : ampNodes)
-        handSettingsTo (node, getCurrentAmp());
+        if (getCurrentAmp() == nullptr)
+            return;
 
-    auto* editor = getActiveEditor();
+        for (auto* node : ampNodes)
+            handSettingsTo (node, getCurrentAmp());
+    }
 
-    if (editor == nullptr)
+    if (getActiveEditor() == nullptr)
         return;
 
     if (! keepParameters)
         presetChanged();
 
-    if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
-        vantorEditor->selectionChanged();
+    updateEditor (false, true);
 }
 
 void VantorAudioProcessor::presetChanged()
 {
-    const auto amp = getCurrentAmp();
+    std::shared_ptr<PresetSetting> preset;
 
-    if (amp == nullptr)
-        return;
+    {
+        const juce::ScopedLock lock (changeLock);
 
-    const auto preset = amp->getSelectedPreset();
+        if (const auto amp = getCurrentAmp())
+            preset = amp->getSelectedPreset();
+    }
 
     if (preset == nullptr || preset->stateXml == nullptr)
         return;
 
+    // The parameter state has a lock of its own; replacing it notifies the
+    // host, so it happens outside the change lock.
     if (XmlReading::hasTag (*preset->stateXml, parameterState.state.getType().toString()))
     {
         auto tree = ParameterStateXml::toValueTree (*preset->stateXml);
@@ -70,15 +75,17 @@ void VantorAudioProcessor::presetChanged()
         parameterState.replaceState (tree);
     }
 
+    updateEditor (true, false);
+
+    const juce::ScopedLock lock (changeLock);
     ampCatalogue.cabIrSettings.selectFromPreset (*preset);
     reloadCabIr();
-
-    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
-        editor->selectionChanged();
 }
 
 void VantorAudioProcessor::reloadCabIr()
 {
+    const juce::ScopedLock lock (changeLock);
+
     // Without an amp the cabinet node would get no settings at all.
     if (auto amp = getCurrentAmp())
         handSettingsTo (cabIrNode.get(), std::move (amp));
@@ -88,27 +95,67 @@ void VantorAudioProcessor::saveCurrentPreset (const juce::String& name)
 {
     const auto state = parameterState.copyState();
     std::shared_ptr<juce::XmlElement> xml (state.createXml());
+
+    const juce::ScopedLock lock (changeLock);
     ampCatalogue.addUserPreset (name, std::move (xml));
 }
 
 void VantorAudioProcessor::selectAmp (int index)
 {
-    if (juce::isPositiveAndBelow (index, (int) ampCatalogue.amps.size()))
-        ampCatalogue.selectedAmp = index;
+    {
+        const juce::ScopedLock lock (changeLock);
+
+        if (juce::isPositiveAndBelow (index, (int) ampCatalogue.amps.size()))
+            ampCatalogue.selectedAmp = index;
+    }
 
     ampChanged (false);
 }
 
 void VantorAudioProcessor::selectPreset (int index)
 {
-    if (auto amp = getCurrentAmp())
-        if (juce::isPositiveAndBelow (index, (int) amp->presets.size()))
-            amp->selectedPreset = index;
+    {
+        const juce::ScopedLock lock (changeLock);
+
+        if (auto amp = getCurrentAmp())
+            if (juce::isPositiveAndBelow (index, (int) amp->presets.size()))
+                amp->selectedPreset = index;
+    }
 
     presetChanged();
 }
 
 void VantorAudioProcessor::deleteCurrentPreset()
 {
+    const juce::ScopedLock lock (changeLock);
     ampCatalogue.deleteCurrentPreset();
+}
+
+//==============================================================================
+void VantorAudioProcessor::updateEditor (bool refreshLists, bool repaint)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        applyEditorUpdate (refreshLists, repaint);
+        return;
+    }
+
+    if (refreshLists)
+        pendingListsRefresh = true;
+
+    if (repaint)
+        pendingRepaint = true;
+
+    triggerAsyncUpdate();
+}
+
+void VantorAudioProcessor::handleAsyncUpdate()
+{
+    applyEditorUpdate (pendingListsRefresh.exchange (false), pendingRepaint.exchange (false));
+}
+
+void VantorAudioProcessor::applyEditorUpdate (bool refreshLists, bool repaint)
+{
+    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
+        editor->showProcessorChange (refreshLists, repaint);
 }

@@ -1,6 +1,5 @@
 #include "processor/VantorAudioProcessor.h"
 
-#include "editor/VantorAudioProcessorEditor.h"
 #include "processor/ParameterStateXml.h"
 #include "processor/model/XmlReading.h"
 
@@ -49,6 +48,8 @@ namespace
 
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (changeLock);
+
     const auto state = parameterState.copyState();
     auto xml = state.createXml();
 
@@ -74,6 +75,8 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     {
         if (xml->hasAttribute (ampNrAttribute))
         {
+            const juce::ScopedLock lock (changeLock);
+
             const auto ampNr = xml->getIntAttribute (ampNrAttribute, 0);
             const auto presetNr = xml->getIntAttribute (presetNrAttribute, -1);
 
@@ -90,11 +93,12 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
             parameterState.replaceState (ParameterStateXml::toValueTree (*xml));
 
         if (auto* cabIr = XmlReading::findChild (xml.get(), cabIrTag))
+        {
+            const juce::ScopedLock lock (changeLock);
             ampCatalogue.cabIrSettings.setFromXml (*cabIr);
+        }
     }
 
     ampChanged (true);
-
-    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
-        editor->selectionChanged();
+    updateEditor (true, true);
 }

@@ -111,30 +111,37 @@ TEST_F (Vst3Hosting, ProcessesAudioAndRoundTripsItsStateIntoASecondInstance)
     findParameter (*first, "Reverb On")->setValueNotifyingHost (1.0f);
     findParameter (*first, "Delay Time")->setValueNotifyingHost (0.25f);
 
-    first->prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
+    // The bundle runs a message thread of its own, yet the graphs are ready
+    // when prepareToPlay returns here: the amp is heard right after its 200 ms
+    // settings mute, with no waiting. Hosts prepare again at other rates and
+    // block sizes as they like.
     juce::MidiBuffer midi;
     float peak = 0.0f;
     bool finite = true;
 
-    // The bundle runs its own message thread, which builds the graphs a moment
-    // after prepareToPlay; the amp then mutes for 200 ms of wall-clock time.
-    // Blocks go in at a real-time pace until the amp is heard or time is up.
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    for (int block = 0; peak <= 1.0e-4f && juce::Time::getMillisecondCounter() < deadline; ++block)
+    for (auto [rate, blockSize] : { std::pair { 44100.0, 256 }, std::pair { 96000.0, 512 }, std::pair { 48000.0, 512 } })
     {
-        fillWithGuitarLikeSignal (buffer, block * 512);
-        first->processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 512; ++i)
-                finite = finite && std::isfinite (buffer.getSample (ch, i));
-        peak = std::max (peak, buffer.getMagnitude (0, 512));
-        juce::Thread::sleep (10);
+        first->prepareToPlay (rate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        peak = 0.0f;
+
+        for (int block = 0; block * blockSize < (int) (0.4 * rate); ++block)
+        {
+            fillWithGuitarLikeSignal (buffer, block * blockSize);
+            first->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    finite = finite && std::isfinite (buffer.getSample (ch, i));
+            if (block * blockSize > (int) (0.25 * rate))
+                peak = std::max (peak, buffer.getMagnitude (0, blockSize));
+        }
+
+        EXPECT_GT (peak, 1.0e-4f) << rate;
     }
+
     first->releaseResources();
 
     EXPECT_TRUE (finite);
-    EXPECT_GT (peak, 1.0e-4f);
 
     juce::MemoryBlock state;
     first->getStateInformation (state);

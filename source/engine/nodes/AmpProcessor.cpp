@@ -18,8 +18,7 @@ namespace
 }
 
 AmpProcessor::AmpProcessor (std::shared_ptr<SoundSettings> settings)
-    : AmpSimWrapperBase (std::move (settings)),
-      millisecondClock ([] { return juce::Time::getMillisecondCounter(); })
+    : AmpSimWrapperBase (std::move (settings))
 {
 }
 
@@ -72,6 +71,8 @@ void AmpProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     const auto definitionFactor = soundSettings != nullptr ? soundSettings->internalAmpSettings.oversampling : 4;
 
+    muteLength = juce::roundToInt (muteSeconds * sampleRate);
+
     tubeAmp.setSampleRate (rate);
     tubeAmp.setMaximumBlockSize (juce::jmax (1, maximumBlockSize));
     tubeAmp.setOversampling (oversamplingFor (sampleRate, definitionFactor));
@@ -120,23 +121,25 @@ void AmpProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
 void AmpProcessor::applySettingsFade (juce::AudioBuffer<float>& buffer) noexcept
 {
+    const auto numSamples = buffer.getNumSamples();
+
     switch (fadeState.load())
     {
         case requested:
             buffer.clear();
-            fadeStartMs.store (millisecondClock());
+            samplesMuted = numSamples;
             fadeState.store (muting);
             break;
 
         case muting:
-            // Unsigned difference, so a counter that wraps around does not end the mute early.
-            if (millisecondClock() - fadeStartMs.load() < muteMilliseconds)
+            if (samplesMuted < muteLength)
             {
                 buffer.clear();
+                samplesMuted += numSamples;
             }
             else
             {
-                buffer.applyGainRamp (0, buffer.getNumSamples(), 0.0f, 1.0f);
+                buffer.applyGainRamp (0, numSamples, 0.0f, 1.0f);
                 auto expected = (juce::int32) muting;
                 fadeState.compare_exchange_strong (expected, idle);   // a new request stays
             }
@@ -145,9 +148,4 @@ void AmpProcessor::applySettingsFade (juce::AudioBuffer<float>& buffer) noexcept
         default:
             break;
     }
-}
-
-void AmpProcessor::setMillisecondClock (std::function<juce::uint32()> clock)
-{
-    millisecondClock = std::move (clock);
 }

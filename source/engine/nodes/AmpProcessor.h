@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "engine/nodes/AmpSimWrapperBase.h"
 #include "engine/tube/TubeAmp.h"
@@ -33,7 +32,7 @@ public:
 
     enum FadeState : juce::int32 { idle = 0, requested = 1, muting = 2 };
 
-    static constexpr juce::uint32 muteMilliseconds = 200;
+    static constexpr double muteSeconds = 0.2;
 
     explicit AmpProcessor (std::shared_ptr<SoundSettings> settings);
 
@@ -47,8 +46,8 @@ public:
     /** Last step of processBlock: the settings-change mute and fade-in. */
     void applySettingsFade (juce::AudioBuffer<float>& buffer) noexcept;
 
-    /** Replaces JUCE's millisecond counter; set it before processing starts. */
-    void setMillisecondClock (std::function<juce::uint32()> clock);
+    /** The length of the mute in samples at the prepared rate. */
+    int getMuteLength() const noexcept                  { return muteLength; }
 
     //==============================================================================
     static EngineSettings makeEngineSettings (const InternalAmpSettings& amp);
@@ -66,9 +65,12 @@ private:
 
     TubeAmp tubeAmp;
     std::atomic<juce::int32> fadeState { muting };
-    std::atomic<juce::uint32> fadeStartMs { 0 };
+
+    // Audio side: the mute counts audio, not wall-clock time, so an offline
+    // render hears exactly what a real-time one does.
+    int muteLength = (int) (muteSeconds * 44100.0);
+    int samplesMuted = 0;
 
     HandOver<EngineSettings> settingsHandOver;
     MasterCurve masterCurve { 0.0f, 1.0f, 1.0f, 1.0f, 1.0f };     // audio side
-    std::function<juce::uint32()> millisecondClock;
 };

@@ -7,7 +7,7 @@ using namespace NodeTestSupport;
 
 namespace
 {
-    // An amp node on a clock the test steps.
+    // An amp node with its two parameters.
     struct AmpFixture
     {
         explicit AmpFixture (std::shared_ptr<SoundSettings> amp = makeAmp())
@@ -15,12 +15,10 @@ namespace
         {
             node.driveParameter = &drive;
             node.masterParameter = &master;
-            node.setMillisecondClock ([this] { return now; });
         }
 
-        juce::AudioBuffer<float> run (juce::uint32 atMs, juce::AudioBuffer<float> block)
+        juce::AudioBuffer<float> run (juce::AudioBuffer<float> block)
         {
-            now = atMs;
             return process (node, std::move (block));
         }
 
@@ -35,7 +33,6 @@ namespace
         }
 
         std::atomic<float> drive { 0.5f }, master { 0.5f };
-        juce::uint32 now = 1000;
         AmpProcessor node;
     };
 
@@ -66,7 +63,7 @@ TEST (AmpNode, InterpolatesTheMasterCurveSegmentBySegment)
     {
         f.drive = c.drive;
         f.master = c.master;
-        f.run (1000, impulse());
+        f.run (impulse());
         EXPECT_NEAR (f.node.getEngine().master, c.expected, 1.0e-5) << "drive " << c.drive << " master " << c.master;
     }
 }
@@ -81,7 +78,7 @@ TEST (AmpNode, DefaultCurveRisesWithDriveToAQuarterThenHoldsTheMaster)
                                     std::pair { 0.7f, 0.8f }, std::pair { 1.0f, 0.8f } })
     {
         f.drive = drive;
-        f.run (1000, impulse());
+        f.run (impulse());
         EXPECT_NEAR (f.node.getEngine().master, expected, 1.0e-6) << drive;
     }
 }
@@ -129,34 +126,45 @@ TEST (AmpNode, NewEngineSettingsArriveWholeAtTheNextBlock)
     EXPECT_EQ (f.node.getEngine().preamp.numActiveStages, 2);
     EXPECT_EQ (f.node.getEngine().preamp.drive, 0.25);
 
-    f.run (1000, impulse());
+    f.run (impulse());
     EXPECT_EQ (f.node.getEngine().preamp.numActiveStages, 4);
     EXPECT_EQ (f.node.getEngine().preamp.drive, 0.75);
     EXPECT_EQ (f.node.getEngine().powerStageA.vPlus, 410.0);
     EXPECT_EQ (f.node.getEngine().powerStageB.vPlus, 410.0);
 }
 
-TEST (AmpNode, StaysSilentFor200MillisecondsAfterAHandOverThenRampsInOverOneBlock)
+TEST (AmpNode, StaysSilentFor200MillisecondsOfAudioAfterAHandOverThenRampsInOverOneBlock)
 {
-    // Two nodes fed alike: `reference` finishes its fade early and shows the
+    // Two nodes fed alike; only `muted` gets a second hand-over (of the same
+    // amp, which leaves the engine's state alone), so `reference` shows the
     // unmuted output that `muted` must ramp into.
-    AmpFixture muted, reference;
+    auto amp = makeAmp();
+    AmpFixture muted (amp), reference (amp);
     prepare (muted.node);
     prepare (reference.node);
 
-    EXPECT_TRUE (isSilent (muted.run (1000, AmpFixture::sine())));
-    reference.run (0, AmpFixture::sine());
+    ASSERT_EQ (muted.node.getMuteLength(), 8820);
+    const auto muteBlocks = (8820 + blockSize - 1) / blockSize;
 
-    for (juce::uint32 t : { 1050u, 1150u, 1199u })
+    for (int i = 0; i <= muteBlocks; ++i)
     {
-        EXPECT_TRUE (isSilent (muted.run (t, AmpFixture::sine()))) << t;
-        reference.run (t, AmpFixture::sine());
+        muted.run (AmpFixture::sine());
+        reference.run (AmpFixture::sine());
     }
 
+    ASSERT_EQ (muted.node.getFadeState(), AmpProcessor::idle);
     ASSERT_EQ (reference.node.getFadeState(), AmpProcessor::idle);
 
-    const auto faded = muted.run (1200, AmpFixture::sine());
-    const auto full = reference.run (1200, AmpFixture::sine());
+    muted.node.setSoundSettings (amp);
+
+    for (int i = 0; i < muteBlocks; ++i)
+    {
+        EXPECT_TRUE (isSilent (muted.run (AmpFixture::sine()))) << i;
+        reference.run (AmpFixture::sine());
+    }
+
+    const auto faded = muted.run (AmpFixture::sine());
+    const auto full = reference.run (AmpFixture::sine());
     ASSERT_FALSE (isSilent (full));
 
     EXPECT_EQ (faded.getSample (0, 0), 0.0f);
@@ -165,33 +173,57 @@ TEST (AmpNode, StaysSilentFor200MillisecondsAfterAHandOverThenRampsInOverOneBloc
         EXPECT_NEAR (faded.getSample (0, i), full.getSample (0, i) * (float) i / (float) blockSize, 1.0e-6f) << i;
 
     EXPECT_EQ (muted.node.getFadeState(), AmpProcessor::idle);
-    EXPECT_EQ (samples (muted.run (1210, AmpFixture::sine())), samples (reference.run (1210, AmpFixture::sine())));
+    EXPECT_EQ (samples (muted.run (AmpFixture::sine())), samples (reference.run (AmpFixture::sine())));
+}
+
+TEST (AmpNode, TheMuteLastsTheSameAudioTimeAtEveryRateAndBlockSize)
+{
+    // The first block that starts at least 200 ms of audio after the hand-over
+    // is the one that fades in.
+    for (auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (auto block : { 1, 64, 441, 512 })
+        {
+            AmpFixture f;
+            prepare (f.node, rate, block);
+
+            const auto muteLength = juce::roundToInt (0.2 * rate);
+            EXPECT_EQ (f.node.getMuteLength(), muteLength);
+
+            // Silent blocks, then the fade-in block.
+            int blocks = 0;
+            bool silentUntilTheFade = true;
+
+            while (blocks < 100000 && f.node.getFadeState() != AmpProcessor::idle)
+            {
+                const auto out = f.run (AmpFixture::sine (block));
+                ++blocks;
+
+                if (f.node.getFadeState() != AmpProcessor::idle)
+                    silentUntilTheFade = silentUntilTheFade && isSilent (out);
+            }
+
+            EXPECT_TRUE (silentUntilTheFade);
+            EXPECT_EQ (blocks, (muteLength + block - 1) / block + 1) << rate << " Hz, block " << block;
+        }
 }
 
 TEST (AmpNode, AHandOverDuringTheMuteStartsItAgain)
 {
     AmpFixture f;
     prepare (f.node);
-    f.run (1000, AmpFixture::sine());
+    const auto muteBlocks = (f.node.getMuteLength() + blockSize - 1) / blockSize;
+
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE (isSilent (f.run (AmpFixture::sine())));
 
     f.node.setSoundSettings (makeAmp());
-    EXPECT_TRUE (isSilent (f.run (1150, AmpFixture::sine())));     // the mute restarts here
-    EXPECT_TRUE (isSilent (f.run (1300, AmpFixture::sine())));
-    EXPECT_TRUE (isSilent (f.run (1349, AmpFixture::sine())));
-    EXPECT_FALSE (isSilent (f.run (1350, AmpFixture::sine())));
+
+    for (int i = 0; i < muteBlocks; ++i)
+        EXPECT_TRUE (isSilent (f.run (AmpFixture::sine()))) << i;
+
+    EXPECT_FALSE (isSilent (f.run (AmpFixture::sine())));
     EXPECT_EQ (f.node.getFadeState(), AmpProcessor::idle);
 
     f.node.setSoundSettings (makeAmp());
-    EXPECT_TRUE (isSilent (f.run (5000, AmpFixture::sine())));
-}
-
-TEST (AmpNode, TheMuteEndsOnTimeWhenTheMillisecondCounterWrapsRound)
-{
-    AmpFixture f;
-    prepare (f.node);
-
-    EXPECT_TRUE (isSilent (f.run (0xffffff00u, AmpFixture::sine())));      // the mute starts 256 ms before the wrap
-    EXPECT_TRUE (isSilent (f.run (0xffffffa0u, AmpFixture::sine())));      // 160 ms
-    EXPECT_FALSE (isSilent (f.run (0x00000008u, AmpFixture::sine())));     // 264 ms, past the wrap
-    EXPECT_EQ (f.node.getFadeState(), AmpProcessor::idle);
+    EXPECT_TRUE (isSilent (f.run (AmpFixture::sine())));
 }

@@ -263,7 +263,9 @@ TEST_F (UserPresetTest, DamagedFileIsKeptBesideItBeforeTheFirstRewrite)
         ASSERT_EQ (backups.size(), 1);
         juce::MemoryBlock kept;
         ASSERT_TRUE (backups[0].loadFileAsData (kept));
-        EXPECT_EQ (kept, juce::MemoryBlock (c.content.data(), c.content.size()));
+        // (JUCE compares two empty blocks with memcmp on null pointers.)
+        const auto keptBytes = kept.isEmpty() ? std::string() : std::string (static_cast<const char*> (kept.getData()), kept.getSize());
+        EXPECT_EQ (keptBytes, c.content);
 
         // Once rewritten the file reads cleanly: no further copies.
         amp->addUserPreset ("Newer", stateWith ({}), cabinet);

@@ -108,8 +108,6 @@ namespace
 
 TEST (EndToEndRealTime, BlocksAllocateNothingWithEveryPedalOnWhileParametersMove)
 {
-    ASSERT_TRUE (ScopedAllocationCount::isAvailable());
-
     VantorAudioProcessor processor;
     for (auto* id : { ParameterIds::ngOn, ParameterIds::odOn, ParameterIds::delayOn, ParameterIds::reverbOn })
         setParameter (processor, id, 1.0f);
@@ -125,9 +123,7 @@ TEST (EndToEndRealTime, BlocksAllocateNothingWithEveryPedalOnWhileParametersMove
         processor.processBlock (block, midi);
     };
 
-    runBlock (0);
-    ProcessorRender::waitForSettle();
-    for (int i = 1; i < 20; ++i)
+    for (int i = 0; i < 20; ++i)
         runBlock (i);
 
     const char* moving[] = { ParameterIds::drive, ParameterIds::bass, ParameterIds::middle, ParameterIds::treble,
@@ -148,7 +144,12 @@ TEST (EndToEndRealTime, BlocksAllocateNothingWithEveryPedalOnWhileParametersMove
         allocations += count.getCount();
     }
 
-    EXPECT_EQ (allocations, 0u);
+    // Sanitizer builds own the allocation functions and count nothing; the
+    // sweep above still runs there for their own checks.
+    if (ScopedAllocationCount::isAvailable())
+    {
+        EXPECT_EQ (allocations, 0u);
+    }
 }
 
 TEST (EndToEndRealTime, StateRoundTripsWhileAudioRuns)

@@ -2,13 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
-// Helpers for tests that run the whole processor: a synthetic guitar, block
-// rendering, and the wait that lets the amp's settings mute and the
-// convolutions' background loads finish as they would in real time.
+// Helpers for tests that run the whole processor: a synthetic guitar and block
+// rendering.
 namespace ProcessorRender
 {
     // Plucked notes: decaying harmonic tones every 0.4 s over a low E string's range.
@@ -35,18 +32,12 @@ namespace ProcessorRender
         }
     }
 
-    // Sleeps past the amp's 200 ms mute and the background impulse-response loads.
-    inline void waitForSettle()
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
-    }
-
     struct Rendered
     {
         std::vector<float> left, right;
     };
 
-    // Renders `seconds` of guitar through the processor, settling after the first block.
+    // Renders `seconds` of guitar through the processor, from its preparation on.
     inline Rendered render (juce::AudioProcessor& processor, double rate, int blockSize, double seconds)
     {
         processor.prepareToPlay (rate, blockSize);
@@ -61,9 +52,6 @@ namespace ProcessorRender
             processor.processBlock (block, midi);
             out.left.insert (out.left.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
             out.right.insert (out.right.end(), block.getReadPointer (1), block.getReadPointer (1) + blockSize);
-
-            if (start == 0)
-                waitForSettle();
         }
 
         return out;
