@@ -162,15 +162,6 @@ void VantorAudioProcessor::handleAsyncUpdate()
 
 void VantorAudioProcessor::applyEditorUpdate (bool refreshLists, bool repaint)
 {
-    auto* editor = getActiveEditor();
-
-    if (editor == nullptr)
-        return;
-
-    if (refreshLists)
-        if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
-            vantorEditor->refreshTopBar();
-
-    if (repaint)
-        editor->repaint();
+    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
+        editor->showProcessorChange (refreshLists, repaint);
 }

@@ -278,7 +278,9 @@ juce::Result SoundSettings::addUserPreset (const juce::String& presetName,
     preset->isUser = true;
     preset->factoryCabIrIndex = cabinet.selectedFactoryIr;
     preset->cabInUse = cabinet.cabIrOn.load();
-    preset->customIRFileName = cabinet.customIrFilename;
+    // A preset names a custom file only when it is in use: applying a named
+    // file turns it on. The remembered file stays on offer in the menu anyway.
+    preset->customIRFileName = cabinet.customIrInUse ? cabinet.customIrFilename : juce::String();
 
     // Listed and selected before the write, so that it stays usable whatever
     // becomes of the file.

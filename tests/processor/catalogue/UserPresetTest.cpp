@@ -133,12 +133,13 @@ TEST_F (UserPresetTest, AddDeleteAndReloadKeepUserPresetsInOrder)
     EXPECT_EQ (amp->selectedPreset, 4);
     EXPECT_EQ (storedPresetNames ("Amp One"), (std::vector<juce::String> { "U1", "U2", "U3" }));
 
-    // The cabinet selection goes with the preset, the remembered custom file too.
+    // The cabinet selection goes with the preset; a custom file that is not
+    // in use does not.
     const auto& added = *amp->presets[4];
     EXPECT_TRUE (added.isUser);
     EXPECT_EQ (added.factoryCabIrIndex, 2);
     EXPECT_FALSE (added.cabInUse);
-    EXPECT_EQ (added.customIRFileName, "/cabs/old.wav");
+    EXPECT_EQ (added.customIRFileName, "");
 
     AmpCatalogue catalogue;
     catalogue.amps.push_back (amp);
@@ -152,7 +153,7 @@ TEST_F (UserPresetTest, AddDeleteAndReloadKeepUserPresetsInOrder)
     EXPECT_EQ (presetNames (*reloaded), (std::vector<juce::String> { "Clean", "Lead", "U1", "U3" }));
     EXPECT_EQ (reloaded->selectedPreset, 1);
     EXPECT_EQ (reloaded->presets[3]->stateXml->getChildElement (0)->getDoubleAttribute ("value"), 0.3);
-    EXPECT_EQ (reloaded->presets[3]->customIRFileName, "/cabs/old.wav");
+    EXPECT_EQ (reloaded->presets[3]->customIRFileName, "");
 }
 
 TEST_F (UserPresetTest, DeleteWithSelectionOutOfRangeRemovesNothingAndListsTheFile)
