@@ -1,5 +1,7 @@
 #include "processor/model/ScopedFileLock.h"
 
+#include <thread>
+
 namespace
 {
     // Named after the file, not its folder: JUCE never removes lock files, so
@@ -12,18 +14,35 @@ namespace
     // InterProcessLock holds an fcntl lock, which belongs to the whole
     // process: it keeps no two threads of this process apart, and closing any
     // handle on the lock file drops it. So the threads here queue first.
-    std::timed_mutex& threadsOfThisProcess()
+    std::mutex& threadsOfThisProcess()
     {
-        static std::timed_mutex mutex;
+        static std::mutex mutex;
         return mutex;
+    }
+
+    // Polls like InterProcessLock does (a timed mutex would do, but thread
+    // sanitizers do not follow its timed lock).
+    bool tryLockFor (std::unique_lock<std::mutex>& lock, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+        while (! lock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
     }
 }
 
 ScopedFileLock::ScopedFileLock (const juce::File& file, int timeoutMs)
-    : threadLock (threadsOfThisProcess(), std::chrono::milliseconds (timeoutMs)),
+    : threadLock (threadsOfThisProcess(), std::defer_lock),
       processLock (makeLockName (file))
 {
-    locked = threadLock.owns_lock() && processLock.enter (timeoutMs);
+    locked = tryLockFor (threadLock, timeoutMs) && processLock.enter (timeoutMs);
 }
 
 ScopedFileLock::~ScopedFileLock()
