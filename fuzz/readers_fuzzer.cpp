@@ -73,13 +73,13 @@ namespace
         checkPresets (amp);
         const auto loaded = amp.presets.size();
 
-        if (! amp.saveUserPresets())
+        if (amp.addUserPreset ("Added", std::make_shared<juce::XmlElement> ("VantorV100"), CabIrSettings()).failed())
             return;
 
         SoundSettings reread;
         reread.presetFileOptions = options;
         reread.loadUserPresets();
-        check (reread.presets.size() == loaded);
+        check (reread.presets.size() == loaded + 1);
     }
 }
 

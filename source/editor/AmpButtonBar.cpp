@@ -38,6 +38,11 @@ void AmpButtonBar::setupKnob (juce::Slider& knob, const char* parameterId, std::
 
 void AmpButtonBar::paint (juce::Graphics&) {}
 
+void AmpButtonBar::repaintCabinetSwitch()
+{
+    cabComponent->repaint();
+}
+
 void AmpButtonBar::resized()
 {
     inputKnob.setBounds (196, 46, 60, 60);

@@ -18,6 +18,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // The switch shows the processor's cabinet selection, which changes also
+    // outside its own menu.
+    void repaintCabinetSwitch();
+
 private:
     void setupKnob (juce::Slider& knob, const char* parameterId, std::unique_ptr<SliderAttachment>& attachment);
 

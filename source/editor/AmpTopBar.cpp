@@ -17,9 +17,10 @@ namespace
         return button;
     }
 
-    std::unique_ptr<juce::ComboBox> makeBox()
+    template <typename Box = juce::ComboBox>
+    std::unique_ptr<Box> makeBox()
     {
-        auto box = std::make_unique<juce::ComboBox> ("new combo box");
+        auto box = std::make_unique<Box> ("new combo box");
         box->setEditableText (false);
         box->setJustificationType (juce::Justification::centred);
         box->setTextWhenNothingSelected ({});
@@ -57,9 +58,10 @@ AmpTopBar::AmpTopBar()
     ampBox->addListener (this);
     ampBox->setBounds (20, 32, 200, 39);
 
-    presetBox = makeBox();
+    presetBox = makeBox<RefillingComboBox>();
     addAndMakeVisible (*presetBox);
     presetBox->addListener (this);
+    presetBox->onOpening = [this] { reloadPresetList(); };
     presetBox->setBounds (252, 32, 200, 39);
 
     ampLabel = makeLabel ("AMP");
@@ -105,6 +107,11 @@ AmpTopBar::AmpTopBar()
     {
         juce::NativeMessageBox::showYesNoBox (juce::MessageBoxIconType::QuestionIcon, title, message, this,
                                               juce::ModalCallbackFunction::create (std::move (onAnswer)));
+    };
+
+    showWarning = [] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK");
     };
 
     setSize (1200, 300);
@@ -182,6 +189,15 @@ void AmpTopBar::updatePresetList()
     presetBox->setSelectedId (idOfIndex (amp->selectedPreset), juce::dontSendNotification);
 }
 
+void AmpTopBar::reloadPresetList()
+{
+    if (processor == nullptr)
+        return;
+
+    processor->reloadUserPresets();
+    updatePresetList();
+}
+
 //==============================================================================
 void AmpTopBar::comboBoxChanged (juce::ComboBox* box)
 {
@@ -243,8 +259,12 @@ void AmpTopBar::savePresetClicked()
 
     if (processor != nullptr)
     {
-        processor->saveCurrentPreset (name);
+        const auto saved = processor->saveCurrentPreset (name);
         updatePresetList();
+
+        // The preset is listed all the same, for this session.
+        if (saved.failed())
+            showWarning ("Preset not saved", saved.getErrorMessage());
     }
 
     clearPresetName();
@@ -289,6 +309,8 @@ void AmpTopBar::onDeletePresetConfirmed (int result)
     if (result == 0 || processor == nullptr)
         return;
 
+    auto deleted = juce::Result::ok();
+
     {
         // While the box waited the host may have restored another state; a yes
         // deletes only the preset that was asked about.
@@ -298,10 +320,13 @@ void AmpTopBar::onDeletePresetConfirmed (int result)
         if (amp == nullptr || askedAbout == nullptr || amp->getSelectedPreset() != askedAbout)
             return;
 
-        processor->deleteCurrentPreset();
+        deleted = processor->deleteCurrentPreset();
     }
 
     updatePresetList();
+
+    if (deleted.failed())
+        showWarning ("Preset not deleted", deleted.getErrorMessage());
 }
 
 void AmpTopBar::togglePedalboard()

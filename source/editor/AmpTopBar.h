@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
+#include "editor/RefillingComboBox.h"
 #include "editor/lookandfeel/SmallPresetButtonLookAndFeed.h"
 
 class MainComponent;
@@ -37,6 +38,11 @@ public:
     void updateAmpList();
     void updatePresetList();
 
+    // Lists the current amp's user presets as its file holds them now (other
+    // instances may have changed it), then refills the preset box. Runs each
+    // time the preset box opens.
+    void reloadPresetList();
+
     void savePresetClicked();
     void deletePresetClicked();
     void clearPresetName();
@@ -49,6 +55,9 @@ public:
     std::function<void (const juce::String& title, const juce::String& message,
                         std::function<void (int)> onAnswer)> askYesNo;
 
+    // Shows a warning without waiting for it; replaceable so tests read it.
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+
     MainComponent* mainComponent = nullptr;
 
 private:
@@ -60,7 +69,7 @@ private:
 
     std::unique_ptr<juce::TextButton> pedalboardButton;
     std::unique_ptr<juce::ComboBox> ampBox;
-    std::unique_ptr<juce::ComboBox> presetBox;
+    std::unique_ptr<RefillingComboBox> presetBox;
     std::unique_ptr<juce::Label> ampLabel;
     std::unique_ptr<juce::Label> presetLabel;
     std::unique_ptr<juce::TextButton> saveButton;

@@ -110,6 +110,17 @@ void MainComponent::refreshTopBar()
     topBar->updatePresetList();
 }
 
+void MainComponent::showProcessorChange (bool refreshLists, bool repaintWindow)
+{
+    if (refreshLists)
+        refreshTopBar();
+
+    if (repaintWindow)
+        repaint();
+    else
+        buttonBar.repaintCabinetSwitch();
+}
+
 void MainComponent::togglePedalboard()
 {
     effectsBar.setVisible (! effectsBar.isVisible());

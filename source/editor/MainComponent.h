@@ -30,6 +30,11 @@ public:
     // Refills the top bar's amp list, then its preset list.
     void refreshTopBar();
 
+    // After the processor changed the selection: refills the lists and
+    // repaints the face with every control on it when asked; the cabinet
+    // switch is repainted every time.
+    void showProcessorChange (bool refreshLists, bool repaintWindow);
+
     // Shows the pedal board when hidden, hides it when shown.
     void togglePedalboard();
 

@@ -13,10 +13,13 @@ namespace
     constexpr const char* chooserTitle = "Please select the IR file.";
     constexpr const char* chooserPattern = "*.wav";
 
-    // The menu shows a Windows path by its file name; other paths show whole.
+    // The menu shows a file by its name, whichever system wrote the path: a
+    // state or preset saved on Windows names it with backslashes. A path that
+    // ends in a separator keeps its whole text rather than show nothing.
     juce::String menuTextOf (const juce::String& path)
     {
-        return path.fromLastOccurrenceOf ("\\", false, false);
+        const auto name = path.substring (path.lastIndexOfAnyOf ("\\/") + 1);
+        return name.isNotEmpty() ? name : path;
     }
 }
 

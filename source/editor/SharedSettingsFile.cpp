@@ -1,32 +1,10 @@
 #include "editor/SharedSettingsFile.h"
 
-namespace
-{
-    constexpr int lockTimeoutMs = 2000;
-
-    // Named after the file, not its folder: JUCE never removes lock files, so
-    // one name per settings file keeps them from piling up. Files of the same
-    // name in other folders merely share the lock.
-    juce::String makeLockName (const juce::File& file)
-    {
-        return "vantor_settings_" + juce::String::toHexString (file.getFileName().hashCode64());
-    }
-
-    // The lock is re-entrant for this object, so nested use is fine.
-    struct ScopedFileLock
-    {
-        explicit ScopedFileLock (juce::InterProcessLock& l) : lock (l), locked (l.enter (lockTimeoutMs)) {}
-        ~ScopedFileLock() { if (locked) lock.exit(); }
-
-        juce::InterProcessLock& lock;
-        const bool locked;
-    };
-}
+#include "processor/model/ScopedFileLock.h"
 
 SharedSettingsFile::SharedSettingsFile (const juce::PropertiesFile::Options& o)
     : options (o),
-      delayMs (o.millisecondsBeforeSaving),
-      lock (makeLockName (o.getDefaultFile()))
+      delayMs (o.millisecondsBeforeSaving)
 {
     // Writing is this class's job: the short-lived file objects it opens
     // never save on their own, and the lock is taken here, not by them.
@@ -58,9 +36,9 @@ juce::String SharedSettingsFile::getValue (const juce::String& key) const
     if (pending.containsKey (key))
         return pending[key];
 
-    const ScopedFileLock scopedLock (lock);
+    const ScopedFileLock scopedLock (getFile());
 
-    if (! scopedLock.locked)
+    if (! scopedLock.isLocked())
         return {};
 
     if (auto file = openFile())
@@ -87,9 +65,9 @@ bool SharedSettingsFile::saveIfNeeded()
     if (pending.size() == 0)
         return true;
 
-    const ScopedFileLock scopedLock (lock);
+    const ScopedFileLock scopedLock (getFile());
 
-    if (! scopedLock.locked)
+    if (! scopedLock.isLocked())
         return false;
 
     auto file = openFile();

@@ -42,7 +42,6 @@ private:
 
     juce::PropertiesFile::Options options;
     int delayMs = 0;
-    mutable juce::InterProcessLock lock;
     juce::StringPairArray pending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SharedSettingsFile)

@@ -37,7 +37,7 @@ void VantorAudioProcessorEditor::resized()
     mainComponent.setBounds (getLocalBounds());
 }
 
-void VantorAudioProcessorEditor::refreshTopBar()
+void VantorAudioProcessorEditor::showProcessorChange (bool refreshLists, bool repaintWindow)
 {
-    mainComponent.refreshTopBar();
+    mainComponent.showProcessorChange (refreshLists, repaintWindow);
 }

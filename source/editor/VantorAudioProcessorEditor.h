@@ -25,8 +25,11 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    // Refills the amp and preset lists after the processor changed them.
-    void refreshTopBar();
+    // Shows what the processor changed outside the editor (message thread
+    // only): refills the amp and preset lists and repaints the whole window
+    // when asked, and repaints the cabinet switch every time, since a preset,
+    // an amp or a restored state can each change the cabinet.
+    void showProcessorChange (bool refreshLists, bool repaintWindow);
 
     MainComponent& getMainComponent() noexcept { return mainComponent; }
 

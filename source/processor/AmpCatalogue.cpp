@@ -103,24 +103,24 @@ std::shared_ptr<SoundSettings> AmpCatalogue::loadDefinition (const void* data, i
 }
 
 //==============================================================================
-void AmpCatalogue::addUserPreset (const juce::String& name, std::shared_ptr<juce::XmlElement> state)
+juce::Result AmpCatalogue::addUserPreset (const juce::String& name, std::shared_ptr<juce::XmlElement> state)
 {
     if (auto amp = getCurrentAmp())
-        amp->addUserPreset (name, std::move (state), cabIrSettings);
+        return amp->addUserPreset (name, std::move (state), cabIrSettings);
+
+    return juce::Result::ok();
 }
 
-void AmpCatalogue::deleteCurrentPreset()
+juce::Result AmpCatalogue::deleteCurrentPreset()
 {
-    auto amp = getCurrentAmp();
+    if (auto amp = getCurrentAmp())
+        return amp->deleteSelectedPreset();
 
-    if (amp == nullptr)
-        return;
+    return juce::Result::ok();
+}
 
-    if (juce::isPositiveAndBelow (amp->selectedPreset, (int) amp->presets.size()))
-    {
-        amp->presets.erase (amp->presets.begin() + amp->selectedPreset);
-        amp->selectedPreset = 0;
-    }
-
-    amp->saveUserPresets();
+void AmpCatalogue::reloadUserPresets()
+{
+    if (auto amp = getCurrentAmp())
+        amp->reloadUserPresets();
 }

@@ -35,11 +35,15 @@ struct AmpCatalogue
     static std::shared_ptr<SoundSettings> loadDefinition (const void* data, int size);
 
     // Saves the state as a user preset of the current amp and selects it.
-    void addUserPreset (const juce::String& name, std::shared_ptr<juce::XmlElement> state);
+    // A failure to write the amp's user-preset file says why.
+    juce::Result addUserPreset (const juce::String& name, std::shared_ptr<juce::XmlElement> state);
 
-    // Removes the current amp's selected preset, selects its first preset and
-    // rewrites its user-preset file.
-    void deleteCurrentPreset();
+    // Removes the current amp's selected preset from its list and its
+    // user-preset file and selects its first preset; a failure says why.
+    juce::Result deleteCurrentPreset();
+
+    // Lists the current amp's user presets as its file holds them now.
+    void reloadUserPresets();
 
     std::atomic<int> selectedAmp { 0 };
     CabIrSettings cabIrSettings;

@@ -68,11 +68,16 @@ public:
     const LoFiDelay& getDelay() const noexcept { return delay; }
     const juce::Reverb::Parameters& getReverbParameters() const noexcept { return reverbParameters; }
 
-    void saveCurrentPreset (const juce::String& name);
+    // Saving and deleting write the current amp's user-preset file, which
+    // other instances share; a failure to write it says why.
+    juce::Result saveCurrentPreset (const juce::String& name);
     void reloadCabIr();
     void selectAmp (int index);
     void selectPreset (int index);
-    void deleteCurrentPreset();
+    juce::Result deleteCurrentPreset();
+
+    // Lists the current amp's user presets as its file holds them now.
+    void reloadUserPresets();
 
     /** Serialises the work on the graphs' nodes and on the amp, preset and
         cabinet selection: prepareToPlay, the change operations and the state
@@ -101,6 +106,7 @@ private:
     void applyInputLevel (juce::AudioBuffer<float>& channel);
     void applyDelay (juce::AudioBuffer<float>& channel);
     void applyReverb (juce::AudioBuffer<float>& buffer);
+    void recoverFromBadBlock (juce::AudioBuffer<float>& buffer) noexcept;
 
     bool graphsAreBuilt() const noexcept;
     std::shared_ptr<SoundSettings> ampForNewNodes() const;

@@ -1,5 +1,43 @@
 #include "processor/VantorAudioProcessor.h"
 
+namespace
+{
+    // Far above any real signal (about +36 dBFS): real input passes untouched.
+    constexpr float inputBound = 64.0f;
+
+    // What upstream hands over may hold garbage. A sample that is not a number
+    // counts as silence and an absurd one is held at the bound: either would
+    // otherwise live on in every filter, oversampler, delay line and reverb.
+    void guardInput (float* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+
+            if (! (std::abs (x) <= inputBound))
+                samples[i] = std::isfinite (x) ? std::copysign (inputBound, x) : 0.0f;
+        }
+    }
+
+    bool isFinite (const juce::AudioBuffer<float>& buffer) noexcept
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        {
+            // x * 0 is zero for every finite x and NaN otherwise.
+            const auto* samples = buffer.getReadPointer (ch);
+            auto sum = 0.0f;
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                sum += samples[i] * 0.0f;
+
+            if (sum != 0.0f)
+                return false;
+        }
+
+        return true;
+    }
+}
+
 void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -17,6 +55,7 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // A one-channel view of the chosen channel: no sample memory of its own.
     juce::AudioBuffer<float> channel (buffer.getArrayOfWritePointers() + (useRight ? 1 : 0), 1, numSamples);
 
+    guardInput (channel.getWritePointer (0), numSamples);
     applyInputLevel (channel);
     inputMeter.measureBlock (channel);
 
@@ -47,6 +86,20 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (effectsOn && reverbOnParameter->load() > 0.5f)
         applyReverb (buffer);
+
+    // A safety net that the input guard should leave idle: nothing that is not
+    // a number leaves the plug-in, and the chain starts afresh after it.
+    if (! isFinite (buffer))
+        recoverFromBadBlock (buffer);
+}
+
+void VantorAudioProcessor::recoverFromBadBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    buffer.clear();
+    effectsGraph->clearHistories();
+    ampGraph->clearHistories();
+    delay.clearTail();
+    reverb.reset();
 }
 
 void VantorAudioProcessor::applyInputLevel (juce::AudioBuffer<float>& channel)
@@ -78,9 +131,7 @@ void VantorAudioProcessor::applyDelay (juce::AudioBuffer<float>& channel)
         // Throw the tail away once, so the delay starts from silence when it
         // is switched on again.
         delay.delayTailCleared = true;
-        delay.writeConvolution.reset();
-        delay.feedbackConvolution.reset();
-        delay.delayLine.clear();
+        delay.clearTail();
     }
 }
 

@@ -91,13 +91,13 @@ void VantorAudioProcessor::reloadCabIr()
         handSettingsTo (cabIrNode.get(), std::move (amp));
 }
 
-void VantorAudioProcessor::saveCurrentPreset (const juce::String& name)
+juce::Result VantorAudioProcessor::saveCurrentPreset (const juce::String& name)
 {
     const auto state = parameterState.copyState();
     std::shared_ptr<juce::XmlElement> xml (state.createXml());
 
     const juce::ScopedLock lock (changeLock);
-    ampCatalogue.addUserPreset (name, std::move (xml));
+    return ampCatalogue.addUserPreset (name, std::move (xml));
 }
 
 void VantorAudioProcessor::selectAmp (int index)
@@ -125,10 +125,16 @@ void VantorAudioProcessor::selectPreset (int index)
     presetChanged();
 }
 
-void VantorAudioProcessor::deleteCurrentPreset()
+juce::Result VantorAudioProcessor::deleteCurrentPreset()
 {
     const juce::ScopedLock lock (changeLock);
-    ampCatalogue.deleteCurrentPreset();
+    return ampCatalogue.deleteCurrentPreset();
+}
+
+void VantorAudioProcessor::reloadUserPresets()
+{
+    const juce::ScopedLock lock (changeLock);
+    ampCatalogue.reloadUserPresets();
 }
 
 //==============================================================================
@@ -156,15 +162,6 @@ void VantorAudioProcessor::handleAsyncUpdate()
 
 void VantorAudioProcessor::applyEditorUpdate (bool refreshLists, bool repaint)
 {
-    auto* editor = getActiveEditor();
-
-    if (editor == nullptr)
-        return;
-
-    if (refreshLists)
-        if (auto* vantorEditor = dynamic_cast<VantorAudioProcessorEditor*> (editor))
-            vantorEditor->refreshTopBar();
-
-    if (repaint)
-        editor->repaint();
+    if (auto* editor = dynamic_cast<VantorAudioProcessorEditor*> (getActiveEditor()))
+        editor->showProcessorChange (refreshLists, repaint);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "EditorFixture.h"
+#include "MessageLoop.h"
 #include "editor/AmpTopBar.h"
 #include "editor/EffectsBar.h"
 #include "editor/lookandfeel/SmallPresetButtonLookAndFeed.h"
@@ -23,6 +26,10 @@ namespace
             {
                 questions.add (title + "|" + message);
                 answer = std::move (onAnswer);
+            };
+            topBar->showWarning = [this] (const juce::String& title, const juce::String& message)
+            {
+                warnings.add (title + "|" + message);
             };
         }
 
@@ -76,7 +83,7 @@ namespace
 
         std::unique_ptr<VantorAudioProcessorEditor> editor;
         AmpTopBar* topBar = nullptr;
-        juce::StringArray questions;
+        juce::StringArray questions, warnings;
         std::function<void (int)> answer;
     };
 
@@ -219,6 +226,25 @@ TEST_F (AmpTopBarTest, AStateRestoreRefillsTheLists)
     EXPECT_EQ (presetBox().getText(), "Hot");
 }
 
+TEST_F (AmpTopBarTest, AStateRestoreOnAHostThreadRefillsTheListsOnTheMessageThread)
+{
+    catalogue.selectedAmp = 1;
+    catalogue.amps[1]->selectedPreset = 1;
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    catalogue.selectedAmp = 0;
+    topBar->refreshLists();
+    MessageLoop::deliverPending();
+
+    std::thread host ([&] { processor.setStateInformation (saved.getData(), (int) saved.getSize()); });
+    host.join();
+    EXPECT_EQ (ampBox().getText(), "Alpha");        // nothing touched the editor from the host's thread
+
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ampBox().getText() == "Beta"; }, std::chrono::seconds (5)));
+    EXPECT_EQ (presetBox().getText(), "Hot");
+}
+
 TEST_F (AmpTopBarTest, SaveTakesTwoStepsAndAddsTheSelectedUserPreset)
 {
     setValue (ParameterIds::bass, 0.12f);
@@ -332,6 +358,57 @@ TEST_F (AmpTopBarTest, AnAnswerAfterTheEditorClosedReachesNothing)
 
     EXPECT_EQ (alpha().presets.size(), 3u);
     EXPECT_EQ (userPresetsInFile ("Alpha"), list ({ "Mine" }));
+}
+
+TEST_F (AmpTopBarTest, OpeningThePresetBoxShowsWhatOtherInstancesSaved)
+{
+    saveAs ("Mine");
+
+    VantorAudioProcessor other;
+    other.getAmpCatalogue().amps = { makeAmp ("Alpha", { { "Clean", 0.2 }, { "Lead", 0.8 } }) };
+    ASSERT_TRUE (other.saveCurrentPreset ("Theirs").wasOk());
+    ASSERT_EQ (itemsOf (presetBox()), list ({ "Clean", "Lead", "Mine" }));
+
+    auto& box = dynamic_cast<RefillingComboBox&> (presetBox());
+    ASSERT_NE (box.onOpening, nullptr);
+    box.onOpening();
+
+    EXPECT_EQ (itemsOf (presetBox()), list ({ "Clean", "Lead", "Mine", "Theirs" }));
+    EXPECT_EQ (presetBox().getText(), "Mine");
+    EXPECT_EQ (alpha().selectedPreset, 2);
+}
+
+TEST_F (AmpTopBarTest, AnUnwritablePresetFileIsReportedAndTheSavedPresetStaysForTheSession)
+{
+    // A folder stands where the file should be.
+    const auto file = SoundSettings::makePresetFileOptions ("Alpha").getDefaultFile();
+    const juce::ScopeGuard removeFolder { [&] { file.deleteRecursively(); } };
+    ASSERT_TRUE (file.getChildFile ("in the way").create().wasOk());
+    const auto reason = " : a folder stands at its path";
+
+    saveAs ("Mine");
+
+    EXPECT_EQ (warnings, juce::StringArray ("Preset not saved|The preset could not be saved to " + file.getFullPathName() + reason));
+    EXPECT_EQ (itemsOf (presetBox()), list ({ "Clean", "Lead", "Mine" }));
+    EXPECT_EQ (presetBox().getText(), "Mine");
+
+    topBar->reloadPresetList();
+    EXPECT_EQ (itemsOf (presetBox()), list ({ "Clean", "Lead", "Mine" }));
+
+    // Once the file can be written, the next save takes it along.
+    ASSERT_TRUE (file.deleteRecursively());
+    saveAs ("Later");
+    EXPECT_EQ (warnings.size(), 1);
+    EXPECT_EQ (userPresetsInFile ("Alpha"), list ({ "Mine", "Later" }));
+
+    // A delete that cannot be written keeps the preset.
+    ASSERT_TRUE (file.deleteFile() && file.getChildFile ("in the way").create().wasOk());
+    clickDelete();
+    answer (1);
+
+    EXPECT_EQ (warnings[1], "Preset not deleted|The preset could not be deleted from " + file.getFullPathName() + reason);
+    EXPECT_EQ (itemsOf (presetBox()), list ({ "Clean", "Lead", "Mine", "Later" }));
+    EXPECT_EQ (presetBox().getText(), "Later");
 }
 
 TEST_F (AmpTopBarTest, PedalboardButtonShowsAndHidesThePedalBoard)

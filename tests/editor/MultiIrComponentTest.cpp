@@ -209,10 +209,30 @@ TEST_F (MultiIrComponentTest, BypassKeepsTheEarlierChoiceForLater)
     cabSettings.customIrInUse = true;
 
     cab->applyCabMenuResult (MultiIrComponent::bypassCabItemId);
-    EXPECT_EQ (menu(), expectedMenu (-1, "/irs/room.wav", false, true)) << describe (menu());
+    EXPECT_EQ (menu(), expectedMenu (-1, "room.wav", false, true)) << describe (menu());
 
     cab->applyCabMenuResult (MultiIrComponent::customIrItemId);
-    EXPECT_EQ (menu(), expectedMenu (-1, "/irs/room.wav", true, false)) << describe (menu());
+    EXPECT_EQ (menu(), expectedMenu (-1, "room.wav", true, false)) << describe (menu());
+}
+
+TEST_F (MultiIrComponentTest, CustomItemShowsTheFileNameOfAnyPath)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "/home/u/IR/My Cab.wav", "My Cab.wav" },
+        { "C:\\IR\\My Cab.wav", "My Cab.wav" },
+        { "C:\\IR/sub\\mixed.wav", "mixed.wav" },
+        { "C:/IR\\sub/mixed.wav", "mixed.wav" },
+        { "relative.wav", "relative.wav" },
+        { "/irs/", "/irs/" },
+    };
+
+    cabSettings.customIrInUse = true;
+
+    for (const auto& [path, text] : rows)
+    {
+        cabSettings.customIrFilename = path;
+        EXPECT_EQ (menu(), expectedMenu (-1, text, true, false)) << describe (menu());
+    }
 }
 
 TEST_F (MultiIrComponentTest, CustomInUseWithoutAFileNameTicksNothing)

@@ -20,7 +20,12 @@ namespace
 
     const Rectangle<float> railArea { 0.0f, 0.0f, 1200.0f, 104.0f };
     const Rectangle<float> grilleArea { 34.0f, 126.0f, 1132.0f, 286.0f };
-    const Rectangle<float> panelArea { 28.0f, 430.0f, 1144.0f, 146.0f };
+    // The control plate sits in an opening 3.5 px wider than itself. The
+    // opening starts a little below the open pedal board, so the board's
+    // frame never covers it, and ends above the input switch's plate.
+    constexpr float openingMargin = 3.5f;
+    const auto panelTop = (float) (ArtLayout::pedalBoard.y + ArtLayout::pedalBoard.h) + 4.5f + openingMargin;
+    const Rectangle<float> panelArea { 28.0f, panelTop, 1144.0f, 570.0f - panelTop };
 
     enum class Covering { levant, tweed };
     enum class Cloth { stripedWeave, sparkleWeave, saltAndPepper, hexMesh };
@@ -483,17 +488,19 @@ namespace
             else
             {
                 // Both switches bypass when up.
-                printedText (g, "BYPASS", smallFont, { centre.x - 30.0f, box.getY() - 17.0f, 60.0f, 10.0f }, s.ink, lift);
+                printedText (g, "BYPASS", smallFont, { centre.x - 30.0f, box.getY() - 8.0f, 60.0f, 10.0f }, s.ink, lift);
             }
 
             printedText (g, c.label, labelFont, { box.getX() - 30.0f, box.getBottom() + 8.0f, box.getWidth() + 60.0f, 14.0f },
                          s.ink, lift);
         }
 
-        // Clip lamp socket; the lit lamp is drawn over it.
+        // Clip lamp socket, captioned on its right where the input knob's
+        // scale leaves room; the lit lamp is drawn over it.
         const auto led = L::clipLed.centre();
         lampBezel (g, led, 7.5f, Colour (0xffff3020));
-        printedText (g, "CLIP", smallFont, { led.x - 20.0f, L::clipLed.y - 12.0f, 40.0f, 10.0f }, s.ink, lift);
+        printedText (g, "CLIP", smallFont, { led.x + 11.0f, led.y - 5.0f, 30.0f, 10.0f }, s.ink, lift,
+                     juce::Justification::centredLeft);
     }
 
     void jewelLamp (Graphics& g, Point<float> c, Colour colour)
@@ -540,7 +547,7 @@ namespace
 
         // The opening in the cabinet, then the plate in it.
         Path opening;
-        opening.addRoundedRectangle (area.expanded (3.5f), 7.0f);
+        opening.addRoundedRectangle (area.expanded (openingMargin), 7.0f);
         g.setColour (scaled (s.coveringColour, 0.2f));
         g.fillPath (opening);
         innerShadow (g, opening, juce::Colours::black, 4, { 0, 2 });
@@ -585,17 +592,57 @@ namespace
         printedText (g, "POWER", spacedFont (12.5f, 0.14f), { lamp.x - 40.0f, 532.0f, 80.0f, 14.0f }, s.ink, lift);
     }
 
-    // A small dark plate behind the version label, so its grey text reads on any covering.
-    void versionPlate (Graphics& g)
+    // A small dark plate on the covering, where small print must read on any covering.
+    void darkPlate (Graphics& g, Rectangle<float> plate)
     {
-        const auto label = ArtLayout::versionLabel.toFloat();
-        const auto plate = Rectangle<float> (label.getRight() - 36.0f, label.getY() + 3.0f, 39.0f, 14.0f);
         Path p;
         p.addRoundedRectangle (plate, 3.0f);
         dropShadow (g, p, juce::Colours::black.withAlpha (0.6f), 2, { 0, 1 });
         g.setGradientFill (ColourGradient (Colour (0xff1e1e20), 0.0f, plate.getY(), Colour (0xff0e0e10), 0.0f, plate.getBottom(), false));
         g.fillPath (p);
         bevel (g, p, 1.0f, juce::Colours::white.withAlpha (0.18f), juce::Colours::black.withAlpha (0.6f));
+    }
+
+    void versionPlate (Graphics& g)
+    {
+        const auto label = ArtLayout::versionLabel.toFloat();
+        darkPlate (g, { label.getRight() - 36.0f, label.getY() + 3.0f, 39.0f, 14.0f });
+    }
+
+    // The standalone program's input channel switch: a plate hanging from
+    // under the control plate, with a recess and a caption. The plug-in has no
+    // switch, so the recess holds a blank cover of the switch's own shape,
+    // which the switch hides where it exists.
+    void inputSwitchPlate (Graphics& g)
+    {
+        // The switch draws its 27 x 14 picture at the top left of its bounds.
+        const auto switchArea = ArtLayout::inputSwitch.toFloat().withSize (27.0f, 14.0f);
+        const auto caption = juce::String ("INPUT L/R");
+        const auto captionFont = spacedFont (8.5f, 0.18f);
+        const auto captionArea = Rectangle<float> (switchArea.getRight() + 7.0f, switchArea.getY(),
+                                                   textWidth (caption, captionFont) + 2.0f, switchArea.getHeight());
+
+        // Runs off the window's lower edge, so only its top corners show.
+        darkPlate (g, { switchArea.getX() - 6.0f, switchArea.getY() - 4.5f,
+                        captionArea.getRight() + 7.0f - (switchArea.getX() - 6.0f), 30.0f });
+
+        Path recess;
+        recess.addRoundedRectangle (switchArea.expanded (1.5f), 3.0f);
+        g.setColour (Colour (0xff050506));
+        g.fillPath (recess);
+        innerShadow (g, recess, juce::Colours::black, 2, { 0, 1 });
+        bevel (g, recess, 1.0f, juce::Colours::black.withAlpha (0.7f), juce::Colours::white.withAlpha (0.2f));
+
+        const auto cover = switchArea.reduced (0.5f);
+        g.setGradientFill (ColourGradient (Colour (0xffb8b8b6), 0.0f, cover.getY(), Colour (0xff5a5a5a), 0.0f, cover.getBottom(), false));
+        g.fillRoundedRectangle (cover, 3.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.drawRoundedRectangle (cover, 3.0f, 0.8f);
+
+        for (auto x : { cover.getX() + 4.5f, cover.getRight() - 4.5f })
+            screw (g, { x, cover.getCentreY() }, 2.2f, 0.6f + x * 0.01f);
+
+        printedText (g, caption, captionFont, captionArea, Colour (0xffc9c9c6), 0.0f, juce::Justification::centredLeft);
     }
 
     //==========================================================================
@@ -625,6 +672,7 @@ juce::Image ampFace (int ampIndex)
     logo (g, s, name);
     panel (g, s, name);
     versionPlate (g);
+    inputSwitchPlate (g);
     rail (g, s);
 
     return image;

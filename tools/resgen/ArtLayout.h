@@ -4,7 +4,8 @@
 
 // Where the editor puts its controls over the pictures (window or pedal-board
 // coordinates). The pictures paint scales, labels, sockets and recesses around
-// these places, so they must follow the editor's layout exactly.
+// these places, so they must follow the editor's layout exactly;
+// tests/editor/ArtLayoutTest.cpp holds the two together.
 namespace ArtLayout
 {
     struct Box

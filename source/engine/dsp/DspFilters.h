@@ -92,6 +92,12 @@ namespace Dsp
             return states[static_cast<size_t> (channel * MaxStages + stage)];
         }
 
+        /** Every channel's history back to zero; the stages stay. */
+        void clearHistories() noexcept
+        {
+            states.fill (StageState {});
+        }
+
         void setIdentity() noexcept
         {
             for (auto& s : stages)

@@ -47,11 +47,27 @@ namespace
     // never writes into the buffers.
     constexpr unsigned planFlags = FFTW_ESTIMATE;
 
+    // FFTW has one planner per process, shared with every other plug-in in the
+    // host that uses the system's FFTW, and it is not thread-safe; JUCE's lock
+    // covers only JUCE's own plans. FFTW's planner lock makes every module's
+    // planning and plan destruction wait for each other once it is on, so it
+    // goes on before our first plan.
+    void makePlannerThreadSafe()
+    {
+        [[maybe_unused]] static const bool isOn = []
+        {
+            fftwf_make_planner_thread_safe();
+            return true;
+        }();
+    }
+
     template <typename MakePlan>
     void* makePlan (size_t inBytes, size_t outBytes, MakePlan&& make)
     {
         if (inBytes == 0 || outBytes == 0)
             return nullptr;
+
+        makePlannerThreadSafe();
 
         auto result = std::make_unique<BufferedPlan> (inBytes, outBytes);
 

@@ -12,7 +12,9 @@
     code.
 
     A plan runs on one thread at a time, as every FFT of JUCE's convolution
-    does. The signatures are those JUCE declares.
+    does. Plans may be made and destroyed on any thread, also while another
+    plug-in in the process plans with the same FFTW: FFTW's planner lock is
+    turned on before the first plan. The signatures are those JUCE declares.
 */
 extern "C"
 {

@@ -42,6 +42,9 @@ struct OnePoleFilter
         a1 = c;
     }
 
+    /** Forgets the inputs and outputs so far; the coefficients stay. */
+    void clearHistory() noexcept    { y1 = y2 = x1 = x2 = 0.0; }
+
     /** One step without offset. */
     double process (double x) noexcept
     {

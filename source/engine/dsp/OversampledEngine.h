@@ -30,6 +30,15 @@ public:
     /** Sets the anti-alias filters to pass-through and designs them again; their
         histories are kept and prepare() is not called. */
     virtual void reset();
+    /** Forgets the signal so far (the anti-alias filters' histories here, the
+        subclass's own in its override); settings and coefficients stay. Runs
+        on the processing thread and allocates nothing. */
+    virtual void clearHistories() noexcept
+    {
+        upFilter.clearHistories();
+        downFilter.clearHistories();
+    }
+
     /** Stores the rate; nothing is recomputed until setOversampling() or prepare(). */
     virtual void setSampleRate (int newSampleRate);
     virtual void setNumChannels (int count);

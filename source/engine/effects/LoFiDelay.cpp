@@ -84,6 +84,13 @@ void LoFiDelay::prepare (double newSampleRate, int blockSize)
         writePos = 0;
 }
 
+void LoFiDelay::clearTail() noexcept
+{
+    writeConvolution.reset();
+    feedbackConvolution.reset();
+    delayLine.clear();
+}
+
 void LoFiDelay::process (juce::AudioBuffer<float>& block) noexcept
 {
     delayTailCleared = false;

@@ -32,6 +32,9 @@ public:
         prepare the block passes unchanged. */
     void process (juce::AudioBuffer<float>& block) noexcept;
 
+    /** Throws the tail away: both convolutions' histories and the line. */
+    void clearTail() noexcept;
+
     /** Writes channel `sourceChannel` of the source, convolved (the write
         convolution when replacing, the feedback one when adding) and lifted by
         4 dB, into the line from `position`, with a gain ramp from startGain to

@@ -24,5 +24,7 @@ struct NoiseGate
 
     void process (double* data, int count) noexcept;
 
+    void clearHistory() noexcept                    { envelope = 0.0; }
+
     static double coefficientFor (int sampleRate, double milliseconds) noexcept;
 };

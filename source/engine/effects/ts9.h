@@ -21,6 +21,16 @@ public:
     void processOversampled (double* data, int numFrames) noexcept override;
     void prepare() override;
 
+    void clearHistories() noexcept override
+    {
+        Effects_OD::AudioProcessor::clearHistories();
+
+        for (auto* filter : { &inputHighPass, &driveLowPass, &outputLowPass, &toneHighPass })
+            filter->clearHistory();
+
+        toneShelf.clearHistories();
+    }
+
     /** Recomputes the drive low-pass for `cutoff` at the engine's rate. */
     void updateDriveLowPass() noexcept;
 

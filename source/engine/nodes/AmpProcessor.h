@@ -41,6 +41,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AmpSimWrapperBase::processBlock;
     void reset() override {}
+    void clearHistories() override                      { tubeAmp.clearHistories(); }
     void setSoundSettings (std::shared_ptr<SoundSettings> newSettings) override;
 
     /** Last step of processBlock: the settings-change mute and fade-in. */

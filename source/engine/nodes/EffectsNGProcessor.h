@@ -17,6 +17,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AmpSimWrapperBase::processBlock;
     void setSoundSettings (std::shared_ptr<SoundSettings> newSettings) override;
+    void clearHistories() override                      { gate.clearHistory(); }
 
     const NoiseGate& getGate() const noexcept           { return gate; }
 

@@ -14,6 +14,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using AmpSimWrapperBase::processBlock;
     void reset() override {}
+    void clearHistories() override                      { engine.clearHistories(); }
     void setSoundSettings (std::shared_ptr<SoundSettings> newSettings) override;
 
     /** Writes the engine's block values from the three knob values. */

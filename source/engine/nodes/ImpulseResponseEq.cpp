@@ -83,6 +83,12 @@ void Torva800PreAndPostAmpEq::processBlock (juce::AudioBuffer<float>& buffer, ju
     dryWet.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
+void Torva800PreAndPostAmpEq::clearHistories()
+{
+    convolution.reset();
+    dryWet.reset();
+}
+
 //==============================================================================
 EQWithIR::EQWithIR (std::shared_ptr<SoundSettings> settings, float initialGain, int bandIndex)
     : VantorAudioProcessorBase (std::move (settings)),

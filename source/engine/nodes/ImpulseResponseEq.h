@@ -19,6 +19,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using VantorAudioProcessorBase::processBlock;
     void setSoundSettings (std::shared_ptr<SoundSettings> newSettings) override;
+    void clearHistories() override;
 
     /** The response of the current amp: the factory amps each have their own;
         any other name gives none. */

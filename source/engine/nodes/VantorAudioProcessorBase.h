@@ -43,6 +43,11 @@ public:
         pointer first, then hand their own values to the audio thread. */
     virtual void setSoundSettings (std::shared_ptr<SoundSettings> newSettings);
 
+    /** Forgets what the node has processed (filter histories, envelopes,
+        convolution tails) and keeps its settings, so that a chain that went
+        wrong can start afresh. Audio thread; allocates nothing. */
+    virtual void clearHistories() { reset(); }
+
     const std::shared_ptr<SoundSettings>& getSoundSettings() const noexcept { return soundSettings; }
 
     /** Orders a load of the named response into the convolution, then a reset.

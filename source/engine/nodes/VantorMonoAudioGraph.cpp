@@ -1,5 +1,7 @@
 #include "engine/nodes/VantorMonoAudioGraph.h"
 
+#include "engine/nodes/VantorAudioProcessorBase.h"
+
 void VantorMonoAudioGraph::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     // JUCE's own prepareToPlay is left out on purpose: it would hand the nodes
@@ -116,6 +118,17 @@ void VantorMonoAudioGraph::orderNodes()
               && isConnected ({ { midiIn->nodeID, midiChannelIndex }, { midiOut->nodeID, midiChannelIndex } });
 
     readyToRender = true;
+}
+
+void VantorMonoAudioGraph::clearHistories()
+{
+    for (const auto& node : renderOrder)
+    {
+        if (auto* vantorNode = dynamic_cast<VantorAudioProcessorBase*> (node->getProcessor()))
+            vantorNode->clearHistories();
+        else
+            node->getProcessor()->reset();
+    }
 }
 
 void VantorMonoAudioGraph::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

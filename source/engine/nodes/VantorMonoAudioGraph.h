@@ -45,6 +45,10 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
 
+    /** Makes every node of the chain forget what it has processed, keeping its
+        settings (audio thread, between blocks). */
+    void clearHistories();
+
     /** The nodes between the audio input and the audio output, in signal order. */
     const std::vector<Node::Ptr>& getRenderOrder() const noexcept   { return renderOrder; }
 

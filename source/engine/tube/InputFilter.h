@@ -17,6 +17,9 @@ public:
     virtual void setValue (double x) noexcept = 0;
     virtual void processSample (double& sample) noexcept = 0;
 
+    /** Forgets the signal so far; the settings stay. */
+    virtual void clearHistory() noexcept {}
+
     double frequency = 0.0;     // cutoff or shelf frequency (Hz), where the filter has one
     double value = 0.0;         // drive value, gain factor or shelf gain (dB)
     int sampleRate = 0;         // the preamp chain's (oversampled) rate
@@ -28,6 +31,7 @@ class InputFilterGuitarKit final : public InputFilter
 public:
     void setValue (double x) noexcept override;
     void processSample (double& sample) noexcept override    { sample = highPass.processWithOffset (sample); }
+    void clearHistory() noexcept override                    { highPass.clearHistory(); }
 
     OnePoleFilter highPass;
 };
@@ -45,6 +49,7 @@ class InputFilterShelf : public InputFilter
 {
 public:
     void processSample (double& sample) noexcept override    { sample = Dsp::processCascadeValue (shelf, sample); }
+    void clearHistory() noexcept override                    { shelf.clearHistories(); }
 
     Dsp::Cascade<1, 1> shelf;
 

@@ -32,6 +32,15 @@ public:
 
     double processSample (double x) noexcept;
 
+    /** Forgets the signal so far in every stage and the input filter. */
+    void clearHistories() noexcept
+    {
+        for (auto& stage : stages)
+            stage.clearHistory();
+
+        inputFilter->clearHistory();
+    }
+
     InputFilter& getInputFilter() noexcept  { return *inputFilter; }
 
     /** Calls visit with the current input filter as its own type, so that a

@@ -25,6 +25,15 @@ public:
         presence. Allocates nothing; call it between blocks. */
     void applySettings (const TubeAmpSettings& settings) noexcept;
 
+    void clearHistories() noexcept override
+    {
+        PellorAudioProcessor::clearHistories();
+        preamp.clearHistories();
+        powerStageA.clearHistory();
+        powerStageB.clearHistory();
+        presenceHighPass.clearHistory();
+    }
+
     /** Sets the presence high-pass cutoff for the oversampled rate. */
     void setPresence (double cutoffHz) noexcept;
 

@@ -90,6 +90,15 @@ public:
         become 1 since they are divisors. Tube type and input low-pass stay. */
     void applyTubeSetting (const TubeStageSettings& setting) noexcept;
 
+    /** Forgets the signal so far: filter histories and the last plate value. */
+    void clearHistory() noexcept
+    {
+        inputLowPass.clearHistory();
+        feedbackLowPass.clearHistory();
+        outputHighPass.clearHistory();
+        state = 0.0;
+    }
+
     /** Chooses the transfer table and the input low-pass that goes with it. */
     void setTubeType (int newTubeType) noexcept;
 

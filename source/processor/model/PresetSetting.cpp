@@ -33,3 +33,13 @@ bool PresetSetting::fromXml (const juce::XmlElement& element)
     stateXml.reset();
     return false;
 }
+
+bool PresetSetting::isSameAs (const PresetSetting& other) const
+{
+    return name == other.name
+        && customIRFileName == other.customIRFileName
+        && factoryCabIrIndex == other.factoryCabIrIndex
+        && cabInUse == other.cabInUse
+        && stateXml != nullptr && other.stateXml != nullptr
+        && stateXml->isEquivalentTo (other.stateXml.get(), false);
+}

@@ -21,4 +21,8 @@ struct PresetSetting
     // child element. Returns false, leaving the state empty, when the element
     // has no child element: such a preset cannot be applied and is not listed.
     bool fromXml (const juce::XmlElement& element);
+
+    // Same name, cabinet selection and state: what tells a preset apart from
+    // the others in a user-preset file, whatever its place there.
+    bool isSameAs (const PresetSetting& other) const;
 };

@@ -5,6 +5,8 @@
 #include "processor/model/XmlReading.h"
 #include "processor/resources/Resources.h"
 
+#include <algorithm>
+
 namespace
 {
     using XmlReading::childAt;
@@ -18,6 +20,59 @@ namespace
     juce::String readFileName (const juce::XmlElement& element, juce::StringRef attribute, const juce::String& prefix)
     {
         return Resources::makeResourceFileName (element.getStringAttribute (attribute), prefix);
+    }
+
+    using PresetList = SoundSettings::PresetList;
+
+    // Every readable "Preset" child, as a user preset.
+    PresetList readUserPresets (const juce::XmlElement& presetsElement)
+    {
+        PresetList userPresets;
+
+        for (auto* child : presetsElement.getChildIterator())
+        {
+            if (child->isTextElement() || ! XmlReading::hasTag (*child, "Preset"))
+                continue;
+
+            auto preset = std::make_shared<PresetSetting>();
+
+            if (preset->fromXml (*child))
+            {
+                preset->isUser = true;
+                userPresets.push_back (std::move (preset));
+            }
+        }
+
+        return userPresets;
+    }
+
+    std::unique_ptr<juce::XmlElement> makePresetsElement (const PresetList& userPresets)
+    {
+        auto element = std::make_unique<juce::XmlElement> ("Presets");
+
+        for (auto& preset : userPresets)
+            element->addChildElement (preset->toXml().release());
+
+        return element;
+    }
+
+    bool contains (const PresetList& list, const std::shared_ptr<PresetSetting>& preset)
+    {
+        return std::find (list.begin(), list.end(), preset) != list.end();
+    }
+
+    // Of several presets alike, the one at the same place among them goes
+    // (the last one when fewer are left).
+    void removeSame (PresetList& list, const PresetSetting& chosen, size_t placeAmongAlike)
+    {
+        std::vector<size_t> alike;
+
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->isSameAs (chosen))
+                alike.push_back (i);
+
+        if (! alike.empty())
+            list.erase (list.begin() + (std::ptrdiff_t) alike[std::min (placeAmongAlike, alike.size() - 1)]);
     }
 }
 
@@ -195,39 +250,27 @@ void SoundSettings::loadUserPresets()
 
 void SoundSettings::appendUserPresets (const juce::XmlElement& presetsElement)
 {
-    for (auto* child : presetsElement.getChildIterator())
+    for (auto& preset : readUserPresets (presetsElement))
+        presets.push_back (std::move (preset));
+}
+
+void SoundSettings::reloadUserPresets()
+{
+    if (auto stored = UserPresetFile::read (presetFileOptions))
     {
-        if (child->isTextElement() || ! XmlReading::hasTag (*child, "Preset"))
-            continue;
-
-        auto preset = std::make_shared<PresetSetting>();
-
-        if (preset->fromXml (*child))
-        {
-            preset->isUser = true;
-            presets.push_back (std::move (preset));
-        }
+        auto userPresets = readUserPresets (*stored);
+        userPresets.insert (userPresets.end(), unwrittenPresets.begin(), unwrittenPresets.end());
+        listUserPresets (userPresets);
     }
 }
 
-bool SoundSettings::saveUserPresets()
-{
-    juce::XmlElement presetsElement ("Presets");
-
-    for (auto& preset : presets)
-        if (preset->isUser)
-            presetsElement.addChildElement (preset->toXml().release());
-
-    return UserPresetFile::write (presetFileOptions, presetsElement);
-}
-
-void SoundSettings::addUserPreset (const juce::String& presetName,
-                                   std::shared_ptr<juce::XmlElement> state,
-                                   const CabIrSettings& cabinet)
+juce::Result SoundSettings::addUserPreset (const juce::String& presetName,
+                                           std::shared_ptr<juce::XmlElement> state,
+                                           const CabIrSettings& cabinet)
 {
     // Every listed preset must carry a state.
     if (state == nullptr)
-        return;
+        return juce::Result::ok();
 
     auto preset = std::make_shared<PresetSetting>();
     preset->name = presetName;
@@ -235,12 +278,133 @@ void SoundSettings::addUserPreset (const juce::String& presetName,
     preset->isUser = true;
     preset->factoryCabIrIndex = cabinet.selectedFactoryIr;
     preset->cabInUse = cabinet.cabIrOn.load();
-    preset->customIRFileName = cabinet.customIrFilename;
+    // A preset names a custom file only when it is in use: applying a named
+    // file turns it on. The remembered file stays on offer in the menu anyway.
+    preset->customIRFileName = cabinet.customIrInUse ? cabinet.customIrFilename : juce::String();
 
-    presets.push_back (std::move (preset));
+    // Listed and selected before the write, so that it stays usable whatever
+    // becomes of the file.
+    presets.push_back (preset);
     selectedPreset = (int) presets.size() - 1;
+    unwrittenPresets.push_back (std::move (preset));
 
-    saveUserPresets();
+    const auto result = writeUserPresets ([] (PresetList&) {});
+
+    if (result.failed())
+        return juce::Result::fail ("The preset could not be saved to "
+                                   + presetFileOptions.getDefaultFile().getFullPathName() + " : " + result.getErrorMessage());
+
+    return result;
+}
+
+juce::Result SoundSettings::deleteSelectedPreset()
+{
+    const auto chosen = getSelectedPreset();
+
+    // A factory preset, or one the file never held, leaves this list only:
+    // the file has nothing to lose, so it stays as it is.
+    if (chosen == nullptr || ! chosen->isUser || contains (unwrittenPresets, chosen))
+    {
+        if (chosen != nullptr)
+        {
+            presets.erase (std::find (presets.begin(), presets.end(), chosen));
+            unwrittenPresets.erase (std::remove (unwrittenPresets.begin(), unwrittenPresets.end(), chosen),
+                                    unwrittenPresets.end());
+            selectedPreset = 0;
+        }
+
+        reloadUserPresets();
+        return juce::Result::ok();
+    }
+
+    const auto written = writtenUserPresets();
+    const auto placeAmongAlike = (size_t) std::count_if (written.begin(), std::find (written.begin(), written.end(), chosen),
+                                                         [&] (auto& preset) { return preset->isSameAs (*chosen); });
+
+    const auto result = writeUserPresets ([&] (PresetList& stored) { removeSame (stored, *chosen, placeAmongAlike); });
+
+    if (result.failed())
+        return juce::Result::fail ("The preset could not be deleted from "
+                                   + presetFileOptions.getDefaultFile().getFullPathName() + " : " + result.getErrorMessage());
+
+    selectedPreset = 0;
+    return result;
+}
+
+juce::Result SoundSettings::writeUserPresets (const std::function<void (PresetList& stored)>& change)
+{
+    PresetList written;
+
+    const auto result = UserPresetFile::update (presetFileOptions, [&] (std::unique_ptr<juce::XmlElement> stored)
+    {
+        // An unreadable file is kept in a copy before the write; what this amp
+        // listed from it is then the best account of it.
+        written = stored != nullptr ? readUserPresets (*stored) : writtenUserPresets();
+        change (written);
+        written.insert (written.end(), unwrittenPresets.begin(), unwrittenPresets.end());
+        return makePresetsElement (written);
+    });
+
+    if (result.wasOk())
+    {
+        unwrittenPresets.clear();
+        listUserPresets (written);
+    }
+
+    return result;
+}
+
+// Presets listed already keep their objects, so that the selection and anyone
+// holding one of them still find it.
+void SoundSettings::listUserPresets (const PresetList& userPresets)
+{
+    const auto selected = getSelectedPreset();
+    PresetList listed, unclaimed;
+
+    for (auto& preset : presets)
+    {
+        if (! preset->isUser)
+            listed.push_back (preset);
+        else if (! contains (userPresets, preset))
+            unclaimed.push_back (preset);
+    }
+
+    for (auto& preset : userPresets)
+    {
+        const auto same = contains (presets, preset)
+                            ? unclaimed.end()
+                            : std::find_if (unclaimed.begin(), unclaimed.end(),
+                                            [&] (auto& listedBefore) { return listedBefore->isSameAs (*preset); });
+
+        if (same == unclaimed.end())
+        {
+            listed.push_back (preset);
+        }
+        else
+        {
+            listed.push_back (*same);
+            unclaimed.erase (same);
+        }
+    }
+
+    presets = std::move (listed);
+
+    if (selected != nullptr && selected->isUser)
+    {
+        const auto place = std::find (presets.begin(), presets.end(), selected);
+        selectedPreset = place != presets.end() ? (int) std::distance (presets.begin(), place) : 0;
+    }
+}
+
+SoundSettings::PresetList SoundSettings::writtenUserPresets() const
+{
+    PresetList written;
+
+    for (auto& preset : presets)
+        if (preset->isUser && ! contains (unwrittenPresets, preset))
+            written.push_back (preset);
+
+    return written;
 }
 
 std::shared_ptr<PresetSetting> SoundSettings::getSelectedPreset() const

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,18 +28,38 @@ struct SoundSettings
 
     void parseAmpDefinition (const juce::XmlElement& root, const juce::String& prefix);
 
+    using PresetList = std::vector<std::shared_ptr<PresetSetting>>;
+
     // The user-preset file of this amp, through `presetFileOptions`.
     void loadUserPresets();
-    bool saveUserPresets();
+
+    // Lists the user presets the file holds now (other instances may have
+    // changed it), then those not written yet. The selection stays on the same
+    // preset, or goes to the first preset when that one is gone. An unreadable
+    // file changes nothing.
+    void reloadUserPresets();
 
     // Appends every readable "Preset" child as a user preset.
     void appendUserPresets (const juce::XmlElement& presetsElement);
 
-    // Appends a user preset with the state and the cabinet selection, selects
-    // it and rewrites the user-preset file.
-    void addUserPreset (const juce::String& presetName,
-                        std::shared_ptr<juce::XmlElement> state,
-                        const CabIrSettings& cabinet);
+    // Adds a user preset with the state and the cabinet selection to those
+    // the file holds now, writes it, lists the result and selects the new
+    // preset. When the file cannot be written the preset stays listed for
+    // this session and goes into the file with the next write that succeeds;
+    // the result then says why.
+    juce::Result addUserPreset (const juce::String& presetName,
+                                std::shared_ptr<juce::XmlElement> state,
+                                const CabIrSettings& cabinet);
+
+    // Removes the selected preset and selects the first one. A user preset
+    // leaves the file by its name and content, not its place, so that what
+    // other instances added or removed meanwhile stays as it is; when the file
+    // no longer holds it, nothing else is removed. When the file cannot be
+    // written, nothing changes and the result says why. A preset the file
+    // does not hold (a factory preset, one not written yet) leaves this list
+    // only, and with nothing selected nothing is removed; either way the list
+    // is then refilled from the file.
+    juce::Result deleteSelectedPreset();
 
     // The preset at `selectedPreset`, or null when the index is out of range.
     std::shared_ptr<PresetSetting> getSelectedPreset() const;
@@ -46,7 +67,8 @@ struct SoundSettings
     static juce::PropertiesFile::Options makePresetFileOptions (const juce::String& ampName);
 
     juce::PropertiesFile::Options presetFileOptions;
-    std::vector<std::shared_ptr<PresetSetting>> presets;  // factory presets, then user presets
+    PresetList presets;  // factory presets, then user presets
+    PresetList unwrittenPresets;  // user presets listed although their write failed
     int selectedPreset = 0;
     InternalAmpSettings internalAmpSettings;
     std::array<GainRange, 3> MaxMinSettings { { { -24.0f, 24.0f }, { -10.0f, 10.0f }, { -10.0f, 10.0f } } };
@@ -54,6 +76,10 @@ struct SoundSettings
     juce::String name { "Unknown" };
 
 private:
+    juce::Result writeUserPresets (const std::function<void (PresetList& stored)>& change);
+    void listUserPresets (const PresetList& userPresets);
+    PresetList writtenUserPresets() const;
+
     void parseUiSettings (const juce::XmlElement& element, const juce::String& prefix);
     void parseMaxMinSettings (const juce::XmlElement& element);
     void parseFactoryPresets (const juce::XmlElement& element);

@@ -1,5 +1,6 @@
 #include "processor/model/UserPresetFile.h"
 
+#include "processor/model/ScopedFileLock.h"
 #include "processor/model/XmlReading.h"
 
 namespace UserPresetFile
@@ -99,6 +100,55 @@ namespace
 
         return file.containsKey (presetsKey) && ! isFullyReadable (file.getValue (presetsKey));
     }
+
+    juce::Result describeWriteFailure (const juce::File& location)
+    {
+        if (location.isDirectory())
+            return juce::Result::fail ("a folder stands at its path");
+
+        const auto folder = location.getParentDirectory();
+
+        if (! folder.isDirectory())
+            return juce::Result::fail ("its folder cannot be made");
+
+        if (! folder.hasWriteAccess())
+            return juce::Result::fail ("its folder is not writable");
+
+        return juce::Result::fail ("the file cannot be written");
+    }
+
+    juce::Result cannotKeepCopy()
+    {
+        return juce::Result::fail ("a copy of its damaged contents cannot be kept beside it");
+    }
+
+    juce::Result write (const juce::PropertiesFile::Options& options, const juce::XmlElement& presetsElement)
+    {
+        const auto location = options.getDefaultFile();
+
+        // A file that cannot even be opened is moved aside whole.
+        if (! isSafeToOpen (location)
+            && ! (location.copyFileTo (makeBackupFile (location)) && location.deleteFile()))
+            return cannotKeepCopy();
+
+        juce::PropertiesFile file (options);
+        const auto unsafeKeys = findUnsafeKeys (file);
+
+        if (wouldLoseContent (file, unsafeKeys) && ! location.copyFileTo (makeBackupFile (location)))
+            return cannotKeepCopy();
+
+        for (auto& key : unsafeKeys)
+            file.removeValue (key);
+
+        file.setValue (presetsKey, &presetsElement);
+
+        if (file.saveIfNeeded())
+            return juce::Result::ok();
+
+        // Else it would try again, unasked, as it closes.
+        file.setNeedsToBeSaved (false);
+        return describeWriteFailure (location);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::PropertiesFile::Options& options)
@@ -108,32 +158,26 @@ std::unique_ptr<juce::XmlElement> read (const juce::PropertiesFile::Options& opt
 
     juce::PropertiesFile file (options);
 
-    if (file.isValidFile() && file.containsKey (presetsKey))
-        return XmlReading::parse (file.getValue (presetsKey));
+    if (! file.isValidFile())
+        return {};
 
-    return {};
+    if (! file.containsKey (presetsKey))
+        return std::make_unique<juce::XmlElement> ("Presets");
+
+    return XmlReading::parse (file.getValue (presetsKey));
 }
 
-bool write (const juce::PropertiesFile::Options& options, const juce::XmlElement& presetsElement)
+juce::Result update (const juce::PropertiesFile::Options& options, const Change& change)
 {
-    const auto location = options.getDefaultFile();
+    const ScopedFileLock lock (options.getDefaultFile());
 
-    // A file that cannot even be opened is moved aside whole.
-    if (! isSafeToOpen (location)
-        && ! (location.copyFileTo (makeBackupFile (location)) && location.deleteFile()))
-        return false;
+    if (! lock.isLocked())
+        return juce::Result::fail ("another program kept it locked");
 
-    juce::PropertiesFile file (options);
-    const auto unsafeKeys = findUnsafeKeys (file);
+    if (auto element = change (read (options)))
+        return write (options, *element);
 
-    if (wouldLoseContent (file, unsafeKeys) && ! location.copyFileTo (makeBackupFile (location)))
-        return false;
-
-    for (auto& key : unsafeKeys)
-        file.removeValue (key);
-
-    file.setValue (presetsKey, &presetsElement);
-    return file.saveIfNeeded();
+    return juce::Result::ok();
 }
 
 } // namespace UserPresetFile

@@ -238,3 +238,31 @@ TEST (TubeAmp, ProcessesWithoutAllocating)
     EXPECT_TRUE (std::isfinite (energy));
     EXPECT_GT (energy, 0.0);
 }
+
+TEST (TubeAmp, ClearedHistoriesSoundExactlyLikeAFreshEngine)
+{
+    // Every filter, stage and anti-alias history of the chain, with and
+    // without oversampling: after a block that left them not-a-number.
+    for (auto factor : { 4, 1 })
+    {
+        TubeAmp spoilt, fresh;
+        for (auto* amp : { &spoilt, &fresh })
+        {
+            prepare (*amp, 48000, factor);
+            amp->applySettings (threeTubeAmp());
+        }
+
+        auto block = guitarBlock (0);
+        spoilt.process (block.data(), (int) block.size());
+        block = guitarBlock (1);
+        block[5] = std::nan ("");
+        spoilt.process (block.data(), (int) block.size());
+
+        spoilt.clearHistories();
+
+        auto a = guitarBlock (2), b = guitarBlock (2);
+        spoilt.process (a.data(), (int) a.size());
+        fresh.process (b.data(), (int) b.size());
+        EXPECT_EQ (a, b) << "factor " << factor;
+    }
+}

@@ -168,7 +168,6 @@ TEST_F (PresetChangeTest, SavingSelectsTheNewPresetWithoutChangingAnything)
     const auto& saved = *alpha().presets[2];
     EXPECT_TRUE (saved.isUser);
     EXPECT_EQ (saved.factoryCabIrIndex, 3);
-    EXPECT_EQ (saved.customIRFileName, "/old/cab.wav");
     ASSERT_NE (saved.stateXml, nullptr);
     EXPECT_TRUE (saved.stateXml->hasTagName ("VantorV100"));
     EXPECT_EQ (saved.stateXml->getNumChildElements(), 24);
@@ -177,12 +176,62 @@ TEST_F (PresetChangeTest, SavingSelectsTheNewPresetWithoutChangingAnything)
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getNumChildElements(), 1);
 
-    // Applying the saved preset later brings its values and its custom file back.
+    // Applying the saved preset later brings its values back.
     setValue (P::drive, 0.1f);
     processor.selectPreset (0);
     processor.selectPreset (2);
     EXPECT_FLOAT_EQ (value (P::drive), 0.61f);
-    EXPECT_TRUE (catalogue.cabIrSettings.customIrInUse);
+}
+
+// Saving, choosing another preset and coming back gives the cabinet that was
+// saved, also as the user-preset file holds it; a custom file loaded earlier
+// stays on offer whatever the preset chose.
+TEST_F (PresetChangeTest, UserPresetRecallsTheCabinetItWasSavedWith)
+{
+    struct Case
+    {
+        const char* what;
+        int factoryCabinet;
+        bool customInUse, cabinetOn;
+        const char* storedFileName;
+    };
+
+    const Case cases[] = {
+        { "factory cabinet after a custom file was used", 1, false, true, "" },
+        { "custom file in use", 3, true, true, "/irs/My Cab.wav" },
+        { "no cabinet", 0, false, false, "" },
+    };
+
+    auto& cabinet = catalogue.cabIrSettings;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        cabinet.customIrFilename = "/irs/My Cab.wav";
+        cabinet.selectedFactoryIr = c.factoryCabinet;
+        cabinet.customIrInUse = c.customInUse;
+        cabinet.cabIrOn = c.cabinetOn;
+
+        processor.saveCurrentPreset (c.what);
+        const auto saved = alpha().selectedPreset;
+
+        // "Clean" chooses factory cabinet 2, no custom file, cabinet on.
+        processor.selectPreset (0);
+        processor.selectPreset (saved);
+
+        EXPECT_EQ (cabinet.selectedFactoryIr, c.factoryCabinet);
+        EXPECT_EQ (cabinet.customIrInUse, c.customInUse);
+        EXPECT_EQ (cabinet.cabIrOn.load(), c.cabinetOn);
+        EXPECT_EQ (cabinet.customIrFilename, "/irs/My Cab.wav");
+
+        const auto reloaded = makeAmp ("Alpha");
+        ASSERT_EQ (reloaded->presets.size(), (size_t) saved + 1);
+        const auto& stored = *reloaded->presets.back();
+        EXPECT_EQ (stored.name, c.what);
+        EXPECT_EQ (stored.customIRFileName, juce::String (c.storedFileName));
+        EXPECT_EQ (stored.factoryCabIrIndex, c.factoryCabinet);
+        EXPECT_EQ (stored.cabInUse, c.cabinetOn);
+    }
 }
 
 TEST_F (PresetChangeTest, DeletingSelectsTheFirstPresetWithoutApplyingIt)

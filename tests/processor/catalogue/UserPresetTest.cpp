@@ -133,12 +133,13 @@ TEST_F (UserPresetTest, AddDeleteAndReloadKeepUserPresetsInOrder)
     EXPECT_EQ (amp->selectedPreset, 4);
     EXPECT_EQ (storedPresetNames ("Amp One"), (std::vector<juce::String> { "U1", "U2", "U3" }));
 
-    // The cabinet selection goes with the preset, the remembered custom file too.
+    // The cabinet selection goes with the preset; a custom file that is not
+    // in use does not.
     const auto& added = *amp->presets[4];
     EXPECT_TRUE (added.isUser);
     EXPECT_EQ (added.factoryCabIrIndex, 2);
     EXPECT_FALSE (added.cabInUse);
-    EXPECT_EQ (added.customIRFileName, "/cabs/old.wav");
+    EXPECT_EQ (added.customIRFileName, "");
 
     AmpCatalogue catalogue;
     catalogue.amps.push_back (amp);
@@ -152,25 +153,25 @@ TEST_F (UserPresetTest, AddDeleteAndReloadKeepUserPresetsInOrder)
     EXPECT_EQ (presetNames (*reloaded), (std::vector<juce::String> { "Clean", "Lead", "U1", "U3" }));
     EXPECT_EQ (reloaded->selectedPreset, 1);
     EXPECT_EQ (reloaded->presets[3]->stateXml->getChildElement (0)->getDoubleAttribute ("value"), 0.3);
-    EXPECT_EQ (reloaded->presets[3]->customIRFileName, "/cabs/old.wav");
+    EXPECT_EQ (reloaded->presets[3]->customIRFileName, "");
 }
 
-TEST_F (UserPresetTest, DeleteWithSelectionOutOfRangeStillRewritesTheFile)
+TEST_F (UserPresetTest, DeleteWithSelectionOutOfRangeRemovesNothingAndListsTheFile)
 {
     auto amp = makeAmp ("Amp One");
     amp->addUserPreset ("U1", stateWith ({}), cabinet);
 
-    // Another writer changed the file meanwhile; the rewrite restores this list.
-    writeUserPresetFile ("Amp One", "<Presets/>");
+    // Another writer changed the file meanwhile.
+    writeUserPresetFile ("Amp One", R"(<Presets><Preset name="Other"><VantorV100/></Preset></Presets>)");
 
     AmpCatalogue catalogue;
     catalogue.amps.push_back (amp);
     amp->selectedPreset = 7;
-    catalogue.deleteCurrentPreset();
+    EXPECT_TRUE (catalogue.deleteCurrentPreset().wasOk());
 
     EXPECT_EQ (amp->selectedPreset, 7);
-    EXPECT_EQ (amp->presets.size(), 3u);
-    EXPECT_EQ (storedPresetNames ("Amp One"), (std::vector<juce::String> { "U1" }));
+    EXPECT_EQ (presetNames (*amp), (std::vector<juce::String> { "Clean", "Lead", "Other" }));
+    EXPECT_EQ (storedPresetNames ("Amp One"), (std::vector<juce::String> { "Other" }));
 }
 
 TEST_F (UserPresetTest, DeletingTheLastUserPresetLeavesAnEmptyPresetsElement)
@@ -196,9 +197,36 @@ TEST_F (UserPresetTest, TwoAmpsWithOneNameShareTheirFile)
     first->addUserPreset ("From first", stateWith ({}), cabinet);
     second->addUserPreset ("From second", stateWith ({}), cabinet);
 
-    // The last writer's list is what the file holds.
-    EXPECT_EQ (storedPresetNames ("Twin"), (std::vector<juce::String> { "From second" }));
     EXPECT_EQ (first->presetFileOptions.getDefaultFile(), second->presetFileOptions.getDefaultFile());
+    EXPECT_EQ (storedPresetNames ("Twin"), (std::vector<juce::String> { "From first", "From second" }));
+    EXPECT_EQ (presetNames (*second), (std::vector<juce::String> { "Clean", "Lead", "From first", "From second" }));
+}
+
+TEST_F (UserPresetTest, PresetsAreTheSameByNameCabinetAndState)
+{
+    const auto base = makePreset ("P", stateWith ({ { "drive", 0.5 } }), true);
+    auto copy = *base;
+    copy.stateXml = std::make_shared<juce::XmlElement> (*base->stateXml);
+    copy.isUser = false;
+    EXPECT_TRUE (copy.isSameAs (*base)) << "a copy of the state counts; where the preset comes from does not";
+
+    const std::function<void (PresetSetting&)> changes[] = {
+        [] (PresetSetting& p) { p.name = "p"; },
+        [] (PresetSetting& p) { p.customIRFileName = "/cab.wav"; },
+        [] (PresetSetting& p) { p.factoryCabIrIndex = 1; },
+        [] (PresetSetting& p) { p.cabInUse = false; },
+        [] (PresetSetting& p) { p.stateXml = stateWith ({ { "drive", 0.25 } }); },
+        [] (PresetSetting& p) { p.stateXml = stateWith ({ { "drive", 0.5 }, { "bass", 0.5 } }); },
+        [] (PresetSetting& p) { p.stateXml = nullptr; },
+    };
+
+    for (size_t i = 0; i < std::size (changes); ++i)
+    {
+        auto other = *base;
+        changes[i] (other);
+        EXPECT_FALSE (other.isSameAs (*base)) << i;
+        EXPECT_FALSE (base->isSameAs (other)) << i;
+    }
 }
 
 TEST_F (UserPresetTest, FileChildrenOtherThanPresetsWithStateAreSkipped)

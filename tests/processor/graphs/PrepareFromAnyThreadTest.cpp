@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MessageLoop.h"
 #include "ProcessorRenderSupport.h"
 #include "processor/ParameterIds.h"
 #include "processor/VantorAudioProcessor.h"
@@ -8,12 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-namespace juce
-{
-    // JUCE's own one-message step of its dispatch loop (Linux).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 // Hosts prepare from threads of their own choosing; the graphs must then be
 // ready for the next block without any help from the message thread.
@@ -33,14 +28,6 @@ namespace
                     return false;
 
         return true;
-    }
-
-    // Runs the message loop on this (the message) thread until `done` is true.
-    void dispatchMessagesUntil (const std::atomic<bool>& done)
-    {
-        while (! done)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     // Runs `work` on a thread of its own and waits for it at most `seconds`.
@@ -134,7 +121,7 @@ TEST (PrepareFromAnyThread, PreparesOverAndOverWhileTheMessageLoopRunsAndAnother
         bothDone = true;
     });
 
-    dispatchMessagesUntil (bothDone);
+    MessageLoop::runUntil ([&] { return bothDone.load(); }, std::chrono::minutes (5));
     watcher.join();
 
     EXPECT_TRUE (finite);
