@@ -225,8 +225,8 @@ File delayResponse()
     // spread the transients over a few milliseconds. Each pass through the
     // feedback path darkens and blurs the repeat a little more, without the
     // comb colouring that reflections would build up in the loop. The band is
-    // wide enough that, once the convolution has normalised it, a repeat at
-    // full feedback loses about 4 dB at 48 kHz (the delay adds 4 dB per pass).
+    // wide enough that, once the program has normalised it, a repeat at
+    // full feedback loses about 4 dB, at every rate (the delay adds 4 dB per pass).
     const Sections sections { { Type::highPass, 150, 0.6 }, { Type::peak, 900, 0.7, 1.5 },
                               { Type::lowPass, 3000, 0.6 }, { Type::lowPass, 5500, 0.7 },
                               { Type::allPass, 350, 0.6 }, { Type::allPass, 800, 0.7 }, { Type::allPass, 1700, 0.8 } };

@@ -20,9 +20,11 @@ namespace
         using juce::dsp::Convolution;
         constexpr int blockSize = 512;
 
+        // Loaded before preparing: the engine is built while it prepares, so
+        // the response is in use from the first block.
         Convolution convolution;
-        convolution.prepare ({ rate, (juce::uint32) blockSize, 1 });
         IrCalibration::normalised (file).at (rate).loadInto (convolution);
+        convolution.prepare ({ rate, (juce::uint32) blockSize, 1 });
 
         juce::AudioBuffer<float> buffer (1, blockSize);
 
@@ -31,15 +33,6 @@ namespace
             juce::dsp::AudioBlock<float> block (buffer);
             convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
         };
-
-        // The engine is built on a background thread and then cross-faded in
-        // over 50 ms: feed silence until both have surely happened.
-        for (int i = 0; i < 200; ++i)
-        {
-            juce::Thread::sleep (2);
-            buffer.clear();
-            run();
-        }
 
         std::vector<float> response;
         bool first = true;
