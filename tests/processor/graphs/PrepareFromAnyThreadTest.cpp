@@ -197,3 +197,25 @@ TEST (OfflineRender, SoundsFromTheFirstSecondAndEqualsARenderPacedInRealTime)
     for (size_t i = 0; i < offline.size(); ++i)
         ASSERT_NEAR (offline[i], paced[i], 1.0e-6f) << "sample " << i;
 }
+
+TEST (PrepareFromAnyThread, BlocksNeverWaitForTheChangeLock)
+{
+    VantorAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    // The message thread holds the lock (a save, a preset change) while the
+    // audio thread keeps processing.
+    const juce::ScopedLock heldByTheMessageThread (processor.getChangeLock());
+
+    EXPECT_TRUE (finishesOnAnotherThread ([&]
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 200; ++b)
+        {
+            ProcessorRender::fill (block, b * 256, 48000.0);
+            processor.processBlock (block, midi);
+        }
+    }, 30));
+}
