@@ -4,6 +4,7 @@
 #include "engine/nodes/VantorAudioProcessorBase.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterStateXml.h"
+#include "processor/ReplaceParameterState.h"
 #include "processor/model/XmlReading.h"
 
 namespace
@@ -72,7 +73,7 @@ void VantorAudioProcessor::presetChanged()
                 child.setProperty ("value", (double) parameterState.getRawParameterValue (id)->load(), nullptr);
         }
 
-        parameterState.replaceState (tree);
+        replaceParameterState (parameterState, tree);
     }
 
     updateEditor (true, false);

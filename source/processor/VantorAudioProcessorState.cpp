@@ -1,6 +1,7 @@
 #include "processor/VantorAudioProcessor.h"
 
 #include "processor/ParameterStateXml.h"
+#include "processor/ReplaceParameterState.h"
 #include "processor/model/XmlReading.h"
 
 namespace
@@ -90,7 +91,7 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
         }
 
         if (XmlReading::hasTag (*xml, parameterState.state.getType().toString()))
-            parameterState.replaceState (ParameterStateXml::toValueTree (*xml));
+            replaceParameterState (parameterState, ParameterStateXml::toValueTree (*xml));
 
         if (auto* cabIr = XmlReading::findChild (xml.get(), cabIrTag))
         {
