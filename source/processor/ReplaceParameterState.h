@@ -13,5 +13,5 @@
     not hold. Parameters already at their value are not touched, so a plain
     restore notifies nothing extra.
 
-    Runs on whichever thread restores; it takes no lock of its own. */
+    It takes no lock of its own. */
 void replaceParameterState (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree);
